@@ -1,0 +1,49 @@
+#pragma once
+// One run of the game: the engine, the store and the scene, started and
+// stopped in order. `restart` stops it and starts it again on the same data
+// folder, as a fresh launch would.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+#include "engine/core/Engine.h"
+#include "engine/store/KeyValueStore.h"
+
+namespace app {
+
+class GameApp {
+public:
+    explicit GameApp(Options options);
+    ~GameApp();
+
+    // Opens the store, makes the engine and its systems and loads the game
+    // scene. False (with `error`) when the data folder is taken or a resource
+    // does not load.
+    bool Start(std::string* error);
+    // Quits in order: components hear OnApplicationQuit, objects are
+    // destroyed, the store is saved and closed.
+    void Stop();
+    bool Restart(std::string* error);
+    bool running() const { return engine_ != nullptr; }
+
+    engine::Engine& engine() { return *engine_; }
+    engine::KeyValueStore& store() { return *store_; }
+    const Options& options() const { return options_; }
+
+    // Steps each later layer adds to a fresh start, after the engine exists and
+    // before the scene loads (systems, services).
+    using Installer = std::function<void(GameApp&)>;
+    static void AddInstaller(Installer installer);
+
+    static constexpr const char* kGameScene = "Scenes/Game";
+
+private:
+    Options options_;
+    std::unique_ptr<engine::KeyValueStore> store_;
+    std::unique_ptr<engine::Engine> engine_;
+    bool firstStart_ = true;
+};
+
+}  // namespace app

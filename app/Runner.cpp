@@ -1,0 +1,43 @@
+#include "app/Runner.h"
+
+#include <fstream>
+#include <iostream>
+
+#include "app/Automation.h"
+#include "app/GameApp.h"
+#include "engine/core/Log.h"
+
+namespace app {
+
+int RunScript(GameApp& app, std::istream& script, std::ostream& out) {
+    Automation automation(app);
+    bool anyFailed = false;
+    for (std::string line; !automation.quitRequested() && std::getline(script, line);) {
+        auto answer = automation.RunLine(line);
+        if (!answer) continue;
+        if (!(*answer)["ok"].get<bool>()) anyFailed = true;
+        out << answer->dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n" << std::flush;
+    }
+    app.Stop();
+    return anyFailed ? 1 : 0;
+}
+
+int Run(const Options& options) {
+    GameApp app(options);
+    std::string error;
+    if (!app.Start(&error)) {
+        std::cerr << "tapstory: " << error << "\n";
+        return 2;
+    }
+    if (!options.headless && !options.script)
+        engine::Log::Warning("This build has no window yet; running headless on standard input");
+    if (!options.script || *options.script == "-") return RunScript(app, std::cin, std::cout);
+    std::ifstream file(*options.script);
+    if (!file) {
+        std::cerr << "tapstory: cannot read the script " << *options.script << "\n";
+        return 2;
+    }
+    return RunScript(app, file, std::cout);
+}
+
+}  // namespace app

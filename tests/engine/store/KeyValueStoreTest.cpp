@@ -1,0 +1,149 @@
+// The key-value store: values and arrays, type mismatches, durability across
+// a killed process, corrupt files and a second game on the same folder.
+#include "engine/store/KeyValueStore.h"
+
+#include <gmock/gmock.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Log.h"
+#include "tests/support/Process.h"
+
+namespace fs = std::filesystem;
+using engine::KeyValueStore;
+
+namespace {
+class KeyValueStoreTest : public testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::Clear();
+        dir = testsupport::MakeTempDir("tapstory-store");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::unique_ptr<KeyValueStore> Open() {
+        std::string error;
+        auto s = KeyValueStore::Open(dir, &error);
+        EXPECT_NE(s, nullptr) << error;
+        return s;
+    }
+    fs::path dir;
+};
+}  // namespace
+
+TEST_F(KeyValueStoreTest, ValuesAndArraysRoundTripAcrossReopen) {
+    {
+        auto s = Open();
+        s->SetInt("CoinKey", 150);
+        s->SetFloat("Volume", 0.25f);
+        s->SetString("CurrentPetDataKey", "Skin3");
+        s->SetString("Unicode", "caf\xc3\xa9 \xe2\x98\x95");
+        s->SetIntArray("ListRoomUnlockKey", {3, 1, 2, 2});
+        s->SetStringArray("ListPetActivesKey", {"Normal", "Skin3", "Normal"});
+        s->SetIntArray("Empty", {});
+        s->SetInt("Gone", 1);
+        s->DeleteKey("Gone");
+        s->SetInt("CoinKey", 175);  // overwrite
+    }
+    auto s = Open();
+    EXPECT_EQ(s->GetInt("CoinKey"), 175);
+    EXPECT_FLOAT_EQ(s->GetFloat("Volume"), 0.25f);
+    EXPECT_EQ(s->GetString("CurrentPetDataKey"), "Skin3");
+    EXPECT_EQ(s->GetString("Unicode"), "caf\xc3\xa9 \xe2\x98\x95");
+    EXPECT_EQ(s->GetIntArray("ListRoomUnlockKey"), (std::vector<int>{3, 1, 2, 2}));
+    EXPECT_EQ(s->GetStringArray("ListPetActivesKey"), (std::vector<std::string>{"Normal", "Skin3", "Normal"}));
+    EXPECT_TRUE(s->HasKey("Empty")) << "an empty array still marks the key as written";
+    EXPECT_TRUE(s->GetIntArray("Empty").empty());
+    EXPECT_FALSE(s->HasKey("Gone"));
+    EXPECT_TRUE(s->GetIntArray("NeverWritten").empty());
+    s->DeleteAll();
+    EXPECT_TRUE(s->All().empty());
+    s.reset();
+    EXPECT_TRUE(Open()->All().empty());
+}
+
+TEST_F(KeyValueStoreTest, AMismatchedTypeReadsAsTheDefaultAndSaysSo) {
+    auto s = Open();
+    s->SetString("CoinKey", "lots");
+    s->SetInt("Name", 3);
+    s->SetString("Broken", "[1, \"two\"]");
+    EXPECT_EQ(s->GetInt("CoinKey", 7), 7);
+    EXPECT_FLOAT_EQ(s->GetFloat("CoinKey", 1.5f), 1.5f);
+    EXPECT_EQ(s->GetString("Name", "dflt"), "dflt");
+    EXPECT_EQ(s->GetInt("Name"), 3);
+    EXPECT_GE(engine::Log::CountAt(engine::LogLevel::Warning), 2u);
+    const std::size_t errors = engine::Log::CountAt(engine::LogLevel::Error);
+    EXPECT_TRUE(s->GetIntArray("Broken").empty());
+    EXPECT_TRUE(s->GetIntArray("Name").empty());
+    EXPECT_TRUE(s->GetStringArray("Broken").empty());
+    EXPECT_EQ(engine::Log::CountAt(engine::LogLevel::Error), errors + 3) << "each bad array read names its key";
+    EXPECT_EQ(s->GetString("Broken"), "[1, \"two\"]") << "the stored value itself is left alone";
+}
+
+TEST_F(KeyValueStoreTest, EveryValueWhoseSetterReturnedSurvivesSigkill) {
+    for (int round = 0; round < 5; ++round) {
+        int ack[2];
+        ASSERT_EQ(pipe(ack), 0);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(ack[0]);
+            std::string error;
+            auto s = KeyValueStore::Open(dir, &error);
+            if (!s) _exit(3);
+            for (int i = 0;; ++i) {
+                s->SetInt("round" + std::to_string(round) + "." + std::to_string(i), i);
+                if (write(ack[1], &i, sizeof i) != sizeof i) _exit(4);
+            }
+        }
+        close(ack[1]);
+        int last = -1, v = 0;
+        const int wanted = 20 + round * 37;
+        while (last < wanted && read(ack[0], &v, sizeof v) == sizeof v) last = v;
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        close(ack[0]);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        auto s = Open();
+        ASSERT_NE(s, nullptr);
+        for (int i = 0; i <= last; ++i)
+            ASSERT_EQ(s->GetInt("round" + std::to_string(round) + "." + std::to_string(i), -1), i)
+                << "round " << round << " key " << i;
+    }
+}
+
+TEST_F(KeyValueStoreTest, ACorruptFileIsMovedAsideAndAFreshStoreUsed) {
+    {
+        std::ofstream f(dir / KeyValueStore::kFileName, std::ios::binary);
+        f << std::string(4096, '\x5a');
+    }
+    auto s = Open();
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(s->All().empty());
+    s->SetInt("LastLevelKey", 4);
+    bool movedAside = false;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().starts_with("store.sqlite.corrupt-")) {
+            movedAside = true;
+            EXPECT_EQ(fs::file_size(e.path()), 4096u) << "the old bytes are kept, not overwritten";
+        }
+    EXPECT_TRUE(movedAside);
+    const auto lines = engine::Log::All();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const engine::LogLine& l) {
+        return l.level == engine::LogLevel::Error && l.text.find("moved to") != std::string::npos;
+    }));
+    s.reset();
+    EXPECT_EQ(Open()->GetInt("LastLevelKey"), 4);
+}
+
+TEST_F(KeyValueStoreTest, ASecondGameOnTheSameFolderIsRefused) {
+    auto first = Open();
+    std::string error;
+    EXPECT_EQ(KeyValueStore::Open(dir, &error), nullptr);
+    EXPECT_THAT(error, testing::HasSubstr("another Tapstory is already running"));
+    first.reset();
+    EXPECT_NE(KeyValueStore::Open(dir, &error), nullptr) << "the folder is free again once the first closes";
+}

@@ -1,0 +1,87 @@
+#include "tests/support/Process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+namespace testsupport {
+
+ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& input) {
+    int in[2], out[2], err[2];
+    if (pipe(in) || pipe(out) || pipe(err)) throw std::runtime_error("pipe");
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+        dup2(err[1], 2);
+        for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
+        std::vector<char*> args;
+        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+    ProcessResult r;
+    std::size_t written = 0;
+    bool inOpen = true;
+    if (input.empty()) {
+        close(in[1]);
+        inOpen = false;
+    }
+    bool outOpen = true, errOpen = true;
+    char buf[65536];
+    while (outOpen || errOpen) {
+        pollfd fds[3];
+        int n = 0;
+        int outIdx = -1, errIdx = -1, inIdx = -1;
+        if (outOpen) { fds[n] = {out[0], POLLIN, 0}; outIdx = n++; }
+        if (errOpen) { fds[n] = {err[0], POLLIN, 0}; errIdx = n++; }
+        if (inOpen) { fds[n] = {in[1], POLLOUT, 0}; inIdx = n++; }
+        if (poll(fds, static_cast<nfds_t>(n), -1) < 0) break;
+        if (inIdx >= 0 && (fds[inIdx].revents & (POLLOUT | POLLERR | POLLHUP))) {
+            const ssize_t w = write(in[1], input.data() + written, input.size() - written);
+            if (w > 0) written += static_cast<std::size_t>(w);
+            if (w < 0 || written == input.size()) {
+                close(in[1]);
+                inOpen = false;
+            }
+        }
+        auto drain = [&](int idx, int fd, std::string& into, bool& open) {
+            if (idx < 0 || !(fds[idx].revents & (POLLIN | POLLHUP | POLLERR))) return;
+            const ssize_t got = read(fd, buf, sizeof buf);
+            if (got > 0)
+                into.append(buf, static_cast<std::size_t>(got));
+            else {
+                close(fd);
+                open = false;
+            }
+        };
+        drain(outIdx, out[0], r.out, outOpen);
+        drain(errIdx, err[0], r.err, errOpen);
+    }
+    if (inOpen) close(in[1]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) r.signal = WTERMSIG(status);
+    return r;
+}
+
+std::string MakeTempDir(const std::string& prefix) {
+    const char* base = std::getenv("TMPDIR");
+    std::string templ = std::string(base && *base ? base : "/tmp") + "/" + prefix + "-XXXXXX";
+    std::vector<char> buf(templ.begin(), templ.end());
+    buf.push_back('\0');
+    if (!mkdtemp(buf.data())) throw std::runtime_error("mkdtemp");
+    return buf.data();
+}
+
+}  // namespace testsupport
