@@ -1,5 +1,7 @@
 #include "app/GameApp.h"
 
+#include "app/EngineSystems.h"
+
 #include "engine/core/DeviceClock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -32,6 +34,7 @@ bool GameApp::Start(std::string* error) {
     engine::KeyValueStore::SetCurrent(store_.get());
     engine::Time::Reset();
     engine_ = std::make_unique<engine::Engine>();
+    InstallEngineSystems(*this);
     for (auto& install : Installers()) install(*this);
     if (engine::Resources::Resolve(kGameScene, {".json"})) {
         if (!engine::Templates::Instantiate(engine_->scene(), kGameScene)) {

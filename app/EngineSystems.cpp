@@ -1,0 +1,12 @@
+#include "app/EngineSystems.h"
+
+#include "app/GameApp.h"
+#include "engine/core/Screen.h"
+
+namespace app {
+
+void InstallEngineSystems(GameApp& app) {
+    engine::Screen::SetSize(app.options().screenWidth, app.options().screenHeight);
+}
+
+}  // namespace app

@@ -1,0 +1,8 @@
+#pragma once
+namespace app {
+class GameApp;
+// Installs the engine facilities that plug into the frame (input, physics,
+// tweens, drawing, audio, ...) into a freshly made engine. Each facility adds
+// its own line in EngineSystems.cpp.
+void InstallEngineSystems(GameApp& app);
+}  // namespace app

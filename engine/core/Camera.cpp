@@ -1,0 +1,50 @@
+#include "engine/core/Camera.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
+
+namespace engine {
+
+ENGINE_COMPONENT(Camera);
+
+Camera* Camera::main() {
+    Engine* e = Engine::Current();
+    if (!e) return nullptr;
+    Camera* found = nullptr;
+    e->scene().ForEachObject(
+        [&](SceneObject& o) {
+            if (!o.activeInHierarchy() || !o.CompareTag("MainCamera")) return true;
+            if (auto* c = o.GetComponent<Camera>(); c && c->enabled()) found = c;
+            return found == nullptr;
+        },
+        false);
+    return found;
+}
+
+float Camera::aspect() const { return Screen::aspect(); }
+float Camera::pixelWidth() const { return static_cast<float>(Screen::width()); }
+float Camera::pixelHeight() const { return static_cast<float>(Screen::height()); }
+
+Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
+    const Vec3 c = transform().position();
+    const float h = orthographicSize, w = halfWidth();
+    return {(world.x - c.x + w) / (2 * w), (world.y - c.y + h) / (2 * h), world.z - c.z};
+}
+
+Vec3 Camera::ViewportToWorldPoint(Vec3 v) const {
+    const Vec3 c = transform().position();
+    const float h = orthographicSize, w = halfWidth();
+    return {c.x - w + v.x * 2 * w, c.y - h + v.y * 2 * h, c.z + v.z};
+}
+
+Vec3 Camera::ScreenToViewportPoint(Vec3 s) const { return {s.x / pixelWidth(), s.y / pixelHeight(), s.z}; }
+Vec3 Camera::ViewportToScreenPoint(Vec3 v) const { return {v.x * pixelWidth(), v.y * pixelHeight(), v.z}; }
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
+Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
+
+Ray Camera::ScreenPointToRay(Vec2 screen) const {
+    Vec3 origin = ScreenToWorldPoint({screen.x, screen.y, nearClipPlane});
+    return {origin, {0, 0, 1}};
+}
+
+}  // namespace engine
