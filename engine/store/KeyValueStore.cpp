@@ -89,7 +89,11 @@ bool KeyValueStore::OpenFile(std::string* reason) {
     // WAL with NORMAL sync: a commit is in the log file before the setter
     // returns, which survives the process being killed; only a power cut can
     // lose the newest writes.
-    if (!Exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", reason)) return false;
+    // The folder lock already keeps other games out, so SQLite may hold its
+    // locks for the whole run: fewer system calls per write, and no shared-memory file.
+    // Small pages: a write commits one page to the log, so this is what each setter costs in bytes.
+    if (!Exec(db_, "PRAGMA page_size=1024; PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", reason))
+        return false;
     {
         sqlite3_stmt* check = nullptr;
         if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) {
