@@ -58,7 +58,11 @@ void CancelDelayedCall(DelayedCalls::Id id) {
 
 // ---------------------------------------------------------------- engine
 
-Engine::Engine() : previous_(g_current) { g_current = this; }
+Engine::Engine() : previous_(g_current) {
+    static std::uint64_t runs = 0;
+    runId_ = ++runs;
+    g_current = this;
+}
 
 Engine::~Engine() {
     Shutdown();

@@ -6,6 +6,7 @@
 //   8 destruction of what was destroyed  9 drawing
 // Systems (input, physics, tweens, drawing) hook into their step; the engine
 // core itself knows none of them.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,6 +32,9 @@ public:
     static Engine* Current();
 
     Scene& scene() { return scene_; }
+    // Differs for every engine made in this process (a restart makes a new one),
+    // so per-run state can tell a new run from the old one.
+    std::uint64_t runId() const { return runId_; }
     DelayedCalls& delayedCalls() { return delayed_; }
 
     void AddHook(FramePhase phase, std::function<void()> hook);
@@ -71,6 +75,7 @@ private:
     std::unordered_map<std::type_index, std::shared_ptr<void>> systems_;
     std::vector<std::shared_ptr<void>> systemOrder_;
     Engine* previous_ = nullptr;
+    std::uint64_t runId_ = 0;
     bool paused_ = false;
     bool quitRequested_ = false;
     bool shutDown_ = false;

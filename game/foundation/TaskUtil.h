@@ -1,0 +1,21 @@
+#pragma once
+// The two kinds of delayed call, and small helpers every feature uses.
+//  - Delay(seconds, callback): a global delayed call. It belongs to no scene
+//    object and fires even if whoever asked for it is gone.
+//  - Delay(component, action, seconds): a timed routine on the component; it
+//    dies, without running the action, with the component or its object.
+#include <functional>
+
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+#include "game/foundation/Callback.h"
+
+class TaskUtil {
+public:
+    static void Delay(float delayTime, Callback<> callback);
+    static engine::RoutineHandle Delay(engine::Component* mon, std::function<void()> action, float time);
+    static engine::Routine IEDelay(float time, std::function<void()> action);
+    // Multiplies by 10^digits, rounds to the nearest integer with exact halves
+    // going to the even neighbour, divides back; single precision throughout.
+    static float Round(float value, int digits);
+};
