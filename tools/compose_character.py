@@ -4,8 +4,10 @@
 The joint table below is the same one docs/art-style.md gives for the skeleton, so a
 preview that looks right is also a check that the documented pivots fit together.
 Run from anywhere: python3 tools/compose_character.py
+           python3 tools/compose_character.py --check   (fails when a preview is out of date)
 """
 import re
+import sys
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent / "assets" / "Sprites"
@@ -53,6 +55,10 @@ def inner(path, suffix):
     return re.sub(r"url\(#([^)]+)\)", lambda m: f"url(#{m.group(1)}-{suffix})", body)
 
 
+STALE = []
+CHECK_ONLY = False
+
+
 def compose(folder, bones, order, root_at, pose, size, out):
     """pose: bone -> dict(rot=deg, file=override, mirror=bool, dy=px)."""
     def chain(name):
@@ -74,7 +80,12 @@ def compose(folder, bones, order, root_at, pose, size, out):
     w, h = size
     svg = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">\n'
            + "\n".join(parts) + "\n</svg>\n")
-    (folder / out).write_text(svg)
+    target = folder / out
+    if CHECK_ONLY:
+        if not target.exists() or target.read_text() != svg:
+            STALE.append(target)
+        return
+    target.write_text(svg)
 
 
 def main():
@@ -104,4 +115,8 @@ def main():
 
 
 if __name__ == "__main__":
+    CHECK_ONLY = sys.argv[1:] == ["--check"]
     main()
+    for path in STALE:
+        print(f"{path}: out of date with its parts; run tools/compose_character.py", file=sys.stderr)
+    sys.exit(1 if STALE else 0)
