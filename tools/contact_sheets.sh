@@ -5,6 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-/tmp/tapstory-sheets}
+for tool in rsvg-convert montage; do
+  command -v "$tool" >/dev/null || { echo "contact_sheets: $tool is missing (Debian: librsvg2-bin, imagemagick)" >&2; exit 1; }
+done
 mkdir -p "$out"
 for dir in assets/Sprites/*/; do
   name=$(basename "$dir")
