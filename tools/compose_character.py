@@ -15,10 +15,12 @@ ROOT = Path(__file__).resolve().parent.parent / "assets" / "Sprites"
 # bone: (file, pivot in the file's px, parent bone, joint on the parent in the parent's px)
 CHARACTER = {
     "torso":     ("Torso.svg",     (65, 112), None,        None),
-    "legL":      ("Leg.svg",       (22, 14),  "torso",     (42, 104)),
-    "legR":      ("Leg.svg",       (22, 14),  "torso",     (88, 104)),
-    "footL":     ("Foot.svg",      (22, 8),   "legL",      (22, 96)),
-    "footR":     ("Foot.svg",      (22, 8),   "legR",      (22, 96)),
+    "upperLegL": ("UpperLeg.svg",  (22, 14),  "torso",     (42, 104)),
+    "upperLegR": ("UpperLeg.svg",  (22, 14),  "torso",     (88, 104)),
+    "lowerLegL": ("LowerLeg.svg",  (21, 12),  "upperLegL", (22, 54)),
+    "lowerLegR": ("LowerLeg.svg",  (21, 12),  "upperLegR", (22, 54)),
+    "footL":     ("Foot.svg",      (22, 8),   "lowerLegL", (21, 54)),
+    "footR":     ("Foot.svg",      (22, 8),   "lowerLegR", (21, 54)),
     "upperArmL": ("UpperArm.svg",  (17, 14),  "torso",     (16, 28)),
     "upperArmR": ("UpperArm.svg",  (17, 14),  "torso",     (114, 28)),
     "lowerArmL": ("LowerArm.svg",  (15, 12),  "upperArmL", (17, 68)),
@@ -30,7 +32,7 @@ CHARACTER = {
     "mouth":     ("Mouth_smile.svg", (25, 15), "head",     (85, 126)),
     "hair":      ("Hair.svg",      (85, 80),  "head",      (85, 70)),
 }
-CHARACTER_ORDER = ["legL", "legR", "footL", "footR", "torso", "upperArmL", "upperArmR",
+CHARACTER_ORDER = ["upperLegL", "upperLegR", "lowerLegL", "lowerLegR", "footL", "footR", "torso", "upperArmL", "upperArmR",
                    "lowerArmL", "lowerArmR", "handL", "handR", "head", "eyes", "mouth", "hair"]
 
 PET = {
@@ -100,7 +102,7 @@ def main():
     compose(ch, CHARACTER, CHARACTER_ORDER, (150, 300), {
         **feet, "upperArmL": {"rot": 145}, "upperArmR": {"rot": -145},
         "lowerArmL": {"rot": 25}, "lowerArmR": {"rot": -25},
-        "legL": {"rot": 8}, "legR": {"rot": -8},
+        "upperLegL": {"rot": 8}, "upperLegR": {"rot": -8},
         "eyes": {"file": "Eyes_happy.svg"}, "mouth": {"file": "Mouth_open.svg"},
     }, size, "Pose_happy.svg")
     compose(ch, CHARACTER, CHARACTER_ORDER, root, {
