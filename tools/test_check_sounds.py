@@ -1,0 +1,88 @@
+#!/usr/bin/env python3
+"""The sound check must reject broken files, not only pass good ones: each
+case damages a real committed clip in a different way."""
+
+import os
+import struct
+import sys
+import tempfile
+import unittest
+
+sys.dont_write_bytecode = True  # keep the source tree clean when run from the tests
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import check_sounds  # noqa: E402
+import gen_sounds  # noqa: E402
+
+
+def _first_page_end(data):
+    nseg = data[26]
+    return 27 + nseg + sum(data[27:27 + nseg])
+
+
+def _rewrite_first_page(data, offset_in_body, value):
+    """Changes one byte of the identification header and fixes the page CRC,
+    so only the header's meaning is wrong, not the container."""
+    nseg = data[26]
+    body_start = 27 + nseg
+    page = bytearray(data[:_first_page_end(data)])
+    page[body_start + offset_in_body] = value
+    page[22:26] = b"\0\0\0\0"
+    page[22:26] = struct.pack("<I", check_sounds.ogg_crc(page))
+    return bytes(page) + data[len(page):]
+
+
+class CheckSoundsTest(unittest.TestCase):
+    def setUp(self):
+        folder, name, _maker, self.rate, self.budget, _loop = next(c for c in gen_sounds.CLIPS if c[1] == "tap")
+        with open(os.path.join(gen_sounds.ASSETS, folder, name + ".ogg"), "rb") as f:
+            self.good = f.read()
+        self.tmp = tempfile.TemporaryDirectory()
+
+    def tearDown(self):
+        self.tmp.cleanup()
+
+    def problems(self, data, rate=None, budget=None, loop_len=None):
+        path = os.path.join(self.tmp.name, "clip.ogg")
+        with open(path, "wb") as f:
+            f.write(data)
+        return check_sounds.check_clip(path, rate or self.rate, budget or self.budget, loop_len)
+
+    def test_the_committed_clip_passes(self):
+        self.assertEqual(self.problems(self.good), [])
+
+    def test_damaged_files_are_rejected(self):
+        g = self.good
+        cases = [
+            ("a flipped byte in the audio", g[:-100] + bytes([g[-100] ^ 0x10]) + g[-99:], "checksum"),
+            ("cut in half", g[:len(g) // 2], "truncated"),
+            ("last page dropped", g[:g.rfind(b"OggS")], "end-of-stream"),
+            ("headers only", g[:_first_page_end(g)], "end-of-stream"),
+            ("a WAV renamed", gen_sounds.wav_bytes([0.0] * 100, self.rate), "not an Ogg"),
+            ("empty", b"", "not an Ogg"),
+            ("stereo", _rewrite_first_page(g, 11, 2), "channels"),
+            ("not a Vorbis stream", _rewrite_first_page(g, 1, ord("V")), "identification"),
+        ]
+        for label, data, expected in cases:
+            with self.subTest(label):
+                found = self.problems(data)
+                self.assertTrue(any(expected in p for p in found), "%s: got %r" % (label, found))
+
+    def test_wrong_rate_size_and_loop_length_are_reported(self):
+        self.assertTrue(any("Hz" in p for p in self.problems(self.good, rate=44100)))
+        self.assertTrue(any("budget" in p for p in self.problems(self.good, budget=1)))
+        self.assertTrue(any("bars" in p for p in self.problems(self.good, loop_len=12345)))
+
+    def test_a_missing_file_is_reported(self):
+        self.assertEqual(check_sounds.check_clip(os.path.join(self.tmp.name, "none.ogg"), 22050, 10, None),
+                         ["missing"])
+
+    def test_every_loop_is_a_whole_number_of_bars(self):
+        # A bar that is not a whole number of samples would let the beat
+        # drift against the loop point a little on every turn.
+        for name, (bpm, beats, _bars) in gen_sounds.MUSIC.items():
+            bar = beats * 60.0 / bpm * gen_sounds.SR_MUSIC
+            self.assertAlmostEqual(bar, round(bar), places=6, msg="%s at %d bpm" % (name, bpm))
+
+
+if __name__ == "__main__":
+    unittest.main()
