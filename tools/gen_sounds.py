@@ -21,6 +21,7 @@ Python standard library only: the project machines have no numpy, so the
 inner loops are plain list comprehensions kept short on purpose.
 """
 
+import io
 import math
 import os
 import random
@@ -38,6 +39,9 @@ ASSETS = os.path.join(ROOT, "assets")
 SR_FX = 22050
 SR_MUSIC = 32000
 PEAK = 10 ** (-3 / 20)  # -3 dBFS
+# Vorbis reshapes noisy, bright clips and their decoded peaks can come out a
+# few dB above the WAV's; past this the clip is turned down and encoded again.
+DECODED_PEAK_LIMIT = 10 ** (-2 / 20)
 LOUD_FX = 10 ** (-10.5 / 20)  # loudest 50 ms of an effect, RMS
 OGG_QUALITY = "3"
 TAU = 2 * math.pi
@@ -116,10 +120,6 @@ def add(x, y):
     out = list(x)
     out[:len(y)] = [a + b for a, b in zip(x, y)]
     return out
-
-
-def concat_silence(x, seconds, sr):
-    return x + zeros(samples(seconds, sr))
 
 
 # --------------------------------------------------------------------------
@@ -421,7 +421,6 @@ def finish_loop(x):
 
 def wav_bytes(x, sr):
     ints = [max(-32767, min(32767, int(round(v * 32767)))) for v in x]
-    import io
     buf = io.BytesIO()
     with wave.open(buf, "wb") as w:
         w.setnchannels(1)
@@ -813,7 +812,7 @@ def fx_snore(rng, sr):
 def fx_brush(rng, sr):
     # One second, seamless: four brush strokes back and forth.
     n = samples(1.0, sr)
-    w = loop_noise(n, rng, sr, lambda t: 4500 * (1 + 0.2 * math.sin(TAU * 4 * t)), 1.0)
+    w = loop_noise(n, rng, sr, lambda t: 3600 * (1 + 0.2 * math.sin(TAU * 4 * t)), 1.2)
     e = [0.2 + 0.8 * abs(math.sin(math.pi * 4 * i / sr)) ** 1.2 for i in range(n)]
     return mul(w, e)
 
@@ -842,7 +841,7 @@ def fx_eat(rng, sr):
         dur = 0.09
         n = samples(dur, sr)
         grains = [rng.uniform(-1, 1) * (1.0 if rng.random() < 0.25 else 0.2) for _ in range(n)]
-        crunch = svf(grains, sr, 1800 - 200 * k, 0.8, "band")
+        crunch = svf(svf(grains, sr, 1300 - 150 * k, 0.9, "band"), sr, 2600, 0.7, "low")
         crunch = mul(crunch, env_perc(n, sr, 0.003, 0.03))
         thump = partials_tone(hz("G3") * (1 - 0.05 * k), 0.1, sr, [(1, 1, 0.03), (2, 0.3, 0.02)], 0.003, 0.02)
         mix_into(x, crunch, samples(at, sr), 0.6 * (1 - 0.15 * k))
@@ -988,11 +987,6 @@ def clap(sr, rng):
     return add(mul(c, e), scale(body, 0.4))
 
 
-def chord_parts(name):
-    root, tones = CHORDS[name]
-    return root, tones
-
-
 def bass_line(song, chords, pattern, gain=0.55, length=None):
     """pattern: (beat in bar, interval from the root in scale steps above, as
     semitone offset) tuples. Each bar uses its chord's bass root."""
@@ -1012,10 +1006,6 @@ _NAMES = ["C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"]
 
 def _name(m):
     return "%s%d" % (_NAMES[m % 12], m // 12 - 1)
-
-
-def fifth_above(root):
-    return 7
 
 
 def play_melody(song, text, step, inst, gain, send=0.35, key="mel", decay=None):
@@ -1265,6 +1255,34 @@ def _render_named(name):
     return name, render(clip)
 
 
+def encode(oggenc, name, wav_path, target):
+    # A fixed stream serial keeps the OGG bytes the same on every run.
+    serial = zlib.crc32(name.encode()) & 0x7FFFFFFF
+    subprocess.run([oggenc, "-Q", "-q", OGG_QUALITY, "-s", str(serial), "-o", target, wav_path], check=True)
+
+
+def decoded_peak(ogg_path, tmp):
+    """Peak of the decoded OGG (0..1), or None without oggdec."""
+    oggdec = shutil.which("oggdec")
+    if not oggdec:
+        return None
+    out = os.path.join(tmp, "decoded.wav")
+    subprocess.run([oggdec, "-Q", "-o", out, ogg_path], check=True)
+    with wave.open(out, "rb") as w:
+        frames = w.readframes(w.getnframes())
+    vals = struct.unpack("<%dh" % (len(frames) // 2), frames)
+    return max(abs(v) for v in vals) / 32768.0
+
+
+def scale_wav(data, gain):
+
+    with wave.open(io.BytesIO(data), "rb") as w:
+        sr = w.getframerate()
+        frames = w.readframes(w.getnframes())
+    vals = struct.unpack("<%dh" % (len(frames) // 2), frames)
+    return wav_bytes([v * gain / 32767.0 for v in vals], sr)
+
+
 def main(argv):
     import argparse
     ap = argparse.ArgumentParser(description="Synthesise Tapstory's sounds and music.")
@@ -1314,9 +1332,16 @@ def main(argv):
             with open(wav_path, "wb") as f:
                 f.write(data)
             target = os.path.join(out_dir, name + ".ogg")
-            # A fixed stream serial keeps the OGG bytes the same on every run.
-            serial = zlib.crc32(name.encode()) & 0x7FFFFFFF
-            subprocess.run([oggenc, "-Q", "-q", OGG_QUALITY, "-s", str(serial), "-o", target, wav_path], check=True)
+            encode(oggenc, name, wav_path, target)
+            peak = decoded_peak(target, tmp)
+            if peak is not None and peak > DECODED_PEAK_LIMIT:
+                data = scale_wav(data, PEAK / peak)
+                with open(wav_path, "wb") as f:
+                    f.write(data)
+                encode(oggenc, name, wav_path, target)
+                if args.wav_dir:
+                    with open(os.path.join(args.wav_dir, name + ".wav"), "wb") as f:
+                        f.write(data)
             print("wrote %s (%d bytes)" % (os.path.relpath(target, ROOT), os.path.getsize(target)))
     return 0
 
