@@ -867,7 +867,7 @@ def fx_music_note(rng, sr):
 
 
 CHORDS = {
-    # name: (bass root, chord tones as MIDI numbers in a mid voicing)
+    # name: (bass root, chord tones in a mid voicing); all within C major
     "C": ("C3", ["C4", "E4", "G4"]),
     "Dm": ("D3", ["D4", "F4", "A4"]),
     "Em": ("E3", ["E4", "G4", "B4"]),
@@ -987,15 +987,14 @@ def clap(sr, rng):
     return add(mul(c, e), scale(body, 0.4))
 
 
-def bass_line(song, chords, pattern, gain=0.55, length=None):
-    """pattern: (beat in bar, interval from the root in scale steps above, as
-    semitone offset) tuples. Each bar uses its chord's bass root."""
+def bass_line(song, chords, pattern, gain=0.55):
+    """Plays the same bass figure in every bar over that bar's chord root.
+    pattern: (beat in the bar, semitones above the root, length in beats)."""
     sr = song.sr
     for bar, ch in enumerate(chords):
         root, _ = CHORDS[ch]
         for beat, semis, ln in pattern:
-            nm_midi = note(root) + semis
-            nm = _name(nm_midi)
+            nm = _name(note(root) + semis)
             secs = song.seconds(ln)
             song.play(lambda nm=nm, secs=secs: m_bass(sr, nm, secs), ("bass", nm, round(secs, 4)),
                       bar * song.bpb + beat, gain)
