@@ -5,15 +5,19 @@ For every clip tools/gen_sounds.py makes: the .ogg exists, is an Ogg stream
 whose pages are intact (capture pattern, CRC, end-of-stream page), carries
 the three Vorbis headers, is mono at the clip's sample rate, is within its
 size budget, and a loop is exactly its bar-aligned length. When oggdec is
-installed the file is also decoded in full. The whole set must stay under the
-total budget. Exit status 0 when all is well, 1 otherwise.
+installed the file is also decoded in full, and a loop must wrap without a
+jump (music also without fading out at its ends). The whole set must stay
+under the total budget. Exit status 0 when all is well, 1 otherwise.
 """
 
 import os
+import math
 import shutil
 import struct
 import subprocess
 import sys
+import tempfile
+import wave
 
 sys.dont_write_bytecode = True  # keep the source tree clean when run from the tests
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -122,33 +126,62 @@ def check_clip(path, rate, budget_kib, loop_len):
     return problems
 
 
-def decode_check(oggdec, path):
-    """Decodes the whole file with oggdec; returns a problem or None."""
-    result = subprocess.run([oggdec, "-Q", "-o", "-", path], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+def decode(oggdec, path, tmp):
+    """Decodes the whole file with oggdec: (samples as floats, problem)."""
+    out = os.path.join(tmp, "decoded.wav")
+    result = subprocess.run([oggdec, "-Q", "-o", out, path], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     if result.returncode != 0:
-        return "does not decode: %s" % result.stderr.decode(errors="replace").strip()
-    if len(result.stdout) <= 44:
-        return "decodes to no audio"
-    return None
+        return None, "does not decode: %s" % result.stderr.decode(errors="replace").strip()
+    with wave.open(out, "rb") as w:
+        frames = w.readframes(w.getnframes())
+    x = [v / 32768.0 for v in struct.unpack("<%dh" % (len(frames) // 2), frames)]
+    if not x or max(abs(v) for v in x) == 0:
+        return None, "decodes to silence"
+    return x, None
+
+
+def loop_problems(x, rate, is_music):
+    """A loop must run on over its end without a jump, and music must not fade
+    out towards the loop point (its ends are as busy as its middle)."""
+    problems = []
+    # Compared with the loop's own steep steps, so noisy loops get room.
+    steps = sorted(abs(x[i + 1] - x[i]) for i in range(len(x) - 1))
+    steep = steps[int(len(steps) * 0.99)]
+    jump = abs(x[0] - x[-1])
+    if jump > 1.5 * steep + 1e-3:
+        problems.append("jumps by %.3f where the loop wraps (its steep steps are %.3f)" % (jump, steep))
+    if is_music:
+        win = rate // 4
+
+        def rms(seg):
+            return math.sqrt(sum(v * v for v in seg) / len(seg))
+        whole = rms(x)
+        for label, seg in (("start", x[:win]), ("end", x[-win:])):
+            if rms(seg) < 0.2 * whole:
+                problems.append("nearly silent at its %s: a fade or a gap at the loop point" % label)
+    return problems
 
 
 def main():
     failures = 0
     total = 0
     oggdec = shutil.which("oggdec")
-    for folder, name, _maker, rate, budget_kib, loop_len in gen_sounds.CLIPS:
-        path = os.path.join(gen_sounds.ASSETS, folder, name + ".ogg")
-        rel = os.path.relpath(path, gen_sounds.ROOT)
-        problems = check_clip(path, rate, budget_kib, loop_len)
-        if not problems and oggdec:
-            problem = decode_check(oggdec, path)
-            if problem:
-                problems.append(problem)
-        if os.path.isfile(path):
-            total += os.path.getsize(path)
-        for p in problems:
-            print("%s: %s" % (rel, p))
-        failures += bool(problems)
+    with tempfile.TemporaryDirectory() as tmp:
+        for folder, name, _maker, rate, budget_kib, loop_len in gen_sounds.CLIPS:
+            path = os.path.join(gen_sounds.ASSETS, folder, name + ".ogg")
+            rel = os.path.relpath(path, gen_sounds.ROOT)
+            problems = check_clip(path, rate, budget_kib, loop_len)
+            if not problems and oggdec:
+                x, problem = decode(oggdec, path, tmp)
+                if problem:
+                    problems.append(problem)
+                elif loop_len is not None:
+                    problems += loop_problems(x, rate, folder == "Music")
+            if os.path.isfile(path):
+                total += os.path.getsize(path)
+            for p in problems:
+                print("%s: %s" % (rel, p))
+            failures += bool(problems)
     if total > gen_sounds.TOTAL_BUDGET_KIB * 1024:
         print("sound assets total %d bytes, over the budget of %d KiB" % (total, gen_sounds.TOTAL_BUDGET_KIB))
         failures += 1

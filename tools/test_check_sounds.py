@@ -2,6 +2,7 @@
 """The sound check must reject broken files, not only pass good ones: each
 case damages a real committed clip in a different way."""
 
+import math
 import os
 import struct
 import sys
@@ -75,6 +76,29 @@ class CheckSoundsTest(unittest.TestCase):
     def test_a_missing_file_is_reported(self):
         self.assertEqual(check_sounds.check_clip(os.path.join(self.tmp.name, "none.ogg"), 22050, 10, None),
                          ["missing"])
+
+    def test_loops_that_jump_or_fade_at_the_wrap_are_rejected(self):
+        rate = 8000
+        n = rate * 2
+
+        def tone(cycles, fade=False):
+            x = [0.5 * math.sin(2 * math.pi * cycles * i / n) for i in range(n)]
+            if fade:
+                x = [v * min(1.0, (n - i) / (rate * 0.5)) ** 3 for i, v in enumerate(x)]
+            return x
+        cases = [
+            ("whole cycles", tone(100), True, []),
+            ("whole cycles, not music", tone(100), False, []),
+            ("a quarter cycle left over", tone(100.25), True, ["jumps"]),
+            ("faded out to the end", tone(100, fade=True), True, ["silent at its end"]),
+            ("faded, but an effect loop may breathe", tone(100, fade=True), False, []),
+        ]
+        for label, x, is_music, expected in cases:
+            with self.subTest(label):
+                found = check_sounds.loop_problems(x, rate, is_music)
+                self.assertEqual(len(found), len(expected), "%s: got %r" % (label, found))
+                for e, f in zip(expected, found):
+                    self.assertIn(e, f)
 
     def test_every_loop_is_a_whole_number_of_bars(self):
         # A bar that is not a whole number of samples would let the beat
