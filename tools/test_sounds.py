@@ -1,13 +1,17 @@
 #!/usr/bin/env python3
-"""The sound check must reject broken files, not only pass good ones: each
-case damages a real committed clip in a different way."""
+"""Tests of the sound tools: the asset check must reject broken files, not
+only pass good ones (each case damages a real committed clip in a different
+way), and the generator's clips must come out repeatable, silent at their
+edges, under the peak, and loops seamless."""
 
+import io
 import math
 import os
 import struct
 import sys
 import tempfile
 import unittest
+import wave
 
 sys.dont_write_bytecode = True  # keep the source tree clean when run from the tests
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -106,6 +110,43 @@ class CheckSoundsTest(unittest.TestCase):
         for name, (bpm, beats, _bars) in gen_sounds.MUSIC.items():
             bar = beats * 60.0 / bpm * gen_sounds.SR_MUSIC
             self.assertAlmostEqual(bar, round(bar), places=6, msg="%s at %d bpm" % (name, bpm))
+
+
+def _samples(wav):
+    with wave.open(io.BytesIO(wav), "rb") as w:
+        frames = w.readframes(w.getnframes())
+        return w.getnchannels(), w.getframerate(), struct.unpack("<%dh" % (len(frames) // 2), frames)
+
+
+class GeneratorTest(unittest.TestCase):
+    """A few quick clips through the generator's real finishing steps."""
+
+    def clip(self, name):
+        return next(c for c in gen_sounds.CLIPS if c[1] == name)
+
+    def test_a_clip_renders_to_the_same_bytes_every_time(self):
+        for name in ("tap", "brush"):
+            with self.subTest(name):
+                self.assertEqual(gen_sounds.render(self.clip(name)), gen_sounds.render(self.clip(name)))
+
+    def test_one_shots_start_and_end_silent_under_the_peak(self):
+        limit = int(round(gen_sounds.PEAK * 32767))
+        for name in ("button_click", "tap", "coin_fly", "drag_item"):
+            with self.subTest(name):
+                channels, rate, x = _samples(gen_sounds.render(self.clip(name)))
+                self.assertEqual((channels, rate), (1, gen_sounds.SR_FX))
+                self.assertEqual((x[0], x[-1]), (0, 0))
+                self.assertLessEqual(max(abs(v) for v in x), limit)
+                self.assertGreater(max(abs(v) for v in x), limit // 4)
+                self.assertLess(abs(sum(x) / len(x)), 30)  # no DC offset
+
+    def test_effect_loops_have_their_length_and_wrap_smoothly(self):
+        for name in ("brush", "snore"):
+            with self.subTest(name):
+                _, rate, x = _samples(gen_sounds.render(self.clip(name)))
+                self.assertEqual(len(x), self.clip(name)[5])
+                f = [v / 32768.0 for v in x]
+                self.assertEqual(check_sounds.loop_problems(f, rate, False), [])
 
 
 if __name__ == "__main__":
