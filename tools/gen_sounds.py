@@ -1039,12 +1039,12 @@ def music_gameplay_1(rng, sr):
     # Bright and bouncy: oom-pah bass, off-beat plucked chords, a mallet tune.
     song = Song(*MUSIC["gameplay_1"], sr=sr)
     chords = ["C", "G", "Am", "F", "C", "G", "F", "G"]
-    bass_line(song, chords, [(0, 0, 0.45), (1, 7, 0.45), (2, 12, 0.45), (3, 7, 0.45)], 0.5)
+    bass_line(song, chords, [(0, 0, 0.45), (1, 7, 0.45), (2, 12, 0.45), (3, 7, 0.45)], 0.42)
     for bar, ch in enumerate(chords):
         _, tones = CHORDS[ch]
         for off in (0.5, 1.5, 2.5, 3.5):
             for nm in tones:
-                song.play(lambda nm=nm: pluck(hz(nm), 0.3, sr, 0.12, 0.7), ("stab", nm), bar * 4 + off, 0.12, 0.2)
+                song.play(lambda nm=nm: pluck(hz(nm), 0.3, sr, 0.12, 0.7), ("stab", nm), bar * 4 + off, 0.2, 0.2)
     tune = ("E5 . G5 . C6 - G5 . | D5 . G5 D5 B5 - G5 . | C5 . E5 C5 A5 - G5 E5 | F5 . A5 . C6 - A5 . |"
             "E5 . G5 E5 C6 - E6 . | D6 . B5 . G5 - B5 . | C6 . A5 F5 A5 - C6 . | D6 - B5 . G5 . D5 .")
     play_melody(song, tune, 0.5, "mallet", 0.55, 0.4, decay=0.25)
@@ -1073,10 +1073,10 @@ def music_gameplay_2(rng, sr):
         for beat, semis in ((0, 0), (1, third), (2, fifth), (3, sixth)):
             nm = _name(note(root) + 12 + semis if note(root) < note("C3") else note(root) + semis)
             secs = song.seconds(0.55)
-            song.play(lambda nm=nm, secs=secs: m_bass(sr, nm, secs), ("bass", nm), bar * 4 + beat, 0.5)
+            song.play(lambda nm=nm, secs=secs: m_bass(sr, nm, secs), ("bass", nm), bar * 4 + beat, 0.42)
         for off in (1, 3):
             for nm in tones:
-                song.play(lambda nm=nm: pluck(hz(nm), 0.35, sr, 0.1, 0.8), ("chop", nm), bar * 4 + off, 0.14, 0.25)
+                song.play(lambda nm=nm: pluck(hz(nm), 0.35, sr, 0.1, 0.8), ("chop", nm), bar * 4 + off, 0.2, 0.25)
         # Soft pad under everything, for body.
         for nm in tones:
             secs = song.seconds(4)
@@ -1158,10 +1158,10 @@ def music_shop_1(rng, sr):
         for beat, semis in ((0, 0), (2, 7)):
             nm = _name(note(root) + semis)
             secs = song.seconds(0.8)
-            song.play(lambda nm=nm, secs=secs: m_bass(sr, nm, secs), ("bass", nm), bar * 4 + beat, 0.5)
+            song.play(lambda nm=nm, secs=secs: m_bass(sr, nm, secs), ("bass", nm), bar * 4 + beat, 0.42)
         for beat in (1, 3):
             for nm in tones:
-                song.play(lambda nm=nm: pluck(hz(nm), 0.25, sr, 0.07, 0.9), ("pizz", nm), bar * 4 + beat, 0.13, 0.2)
+                song.play(lambda nm=nm: pluck(hz(nm), 0.25, sr, 0.07, 0.9), ("pizz", nm), bar * 4 + beat, 0.2, 0.2)
     tune = ("C6 . G5 E5 G5 . C6 . | A5 . E5 C5 E5 . A5 . | F5 . A5 . D6 . A5 F5 | G5 . B5 . D6 - . . |"
             "E6 . C6 G5 C6 . E6 . | C6 . A5 E5 A5 . C6 . | A5 . F5 . C6 . A5 . | D6 . B5 . G5 A5 B5 .")
     play_melody(song, tune, 0.5, "mallet", 0.5, 0.3, decay=0.15)
