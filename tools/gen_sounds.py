@@ -1008,6 +1008,8 @@ def _name(m):
 
 
 def play_melody(song, text, step, inst, gain, send=0.35, key="mel", decay=None):
+    """Plays a grid melody (see `melody`) on one of the melodic voices; short
+    struck notes still ring for their natural length."""
     sr = song.sr
     for beat, nm, ln in melody(text, step):
         secs = song.seconds(ln)
