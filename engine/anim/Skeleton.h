@@ -22,6 +22,14 @@ struct Affine2 {
     }
     // Translate, then rotate (degrees, counter-clockwise), then scale.
     static Affine2 TRS(float x, float y, float degrees, float sx, float sy);
+    // As a 3D matrix in the plane z = 0, to combine with a transform's
+    // localToWorldMatrix() (world = object matrix * ToMat4()).
+    Mat4 ToMat4() const {
+        Mat4 o;
+        o.m[0][0] = a; o.m[1][0] = b; o.m[3][0] = tx;
+        o.m[0][1] = c; o.m[1][1] = d; o.m[3][1] = ty;
+        return o;
+    }
 };
 
 struct Bone {

@@ -77,6 +77,14 @@ TEST_F(SkeletonPlayerTest, ParentRotationAndScaleCarryToChildren) {
     EXPECT_NEAR(head.x - body.x, -1.5f * std::sin(r), 1e-3);
     EXPECT_NEAR(head.y - body.y, 1.5f * std::cos(r), 1e-3);
     EXPECT_NEAR(hero->skeleton()->FindBone("head")->worldRotation(), 45, 1e-2);
+    // Drawing maps an attachment's box through the object's matrix: the head
+    // sprite's centre sits half a unit along the turned head.
+    std::vector<engine::SkeletonDrawItem> items;
+    hero->CollectDrawItems(items);
+    const engine::Mat4 world = hero->transform().localToWorldMatrix() * items.back().transform.ToMat4();
+    const engine::Vec3 centre = world.MultiplyPoint({0, 0, 0});
+    EXPECT_NEAR(centre.x - head.x, -0.75f * std::sin(r), 1e-3);
+    EXPECT_NEAR(centre.y - head.y, 0.75f * std::cos(r), 1e-3);
     Frame(30);  // keys end at 1 s; the animation runs to 2 s holding the last key
     EXPECT_NEAR(Bone(hero, "head").x - Bone(hero, "body").x, -2, 1e-3);
 }
