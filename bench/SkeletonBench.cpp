@@ -1,10 +1,10 @@
 // 100 skeletons of 20 bones, each playing one looping animation that keys
 // every bone: one frame of advancing and posing them (target: 100 us).
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "engine/anim/SkeletonPlayer.h"
 #include "engine/core/Engine.h"
@@ -59,7 +59,8 @@ struct BenchResources {
 void BM_SkeletonStatesAdvanceAndPose(benchmark::State& st) {
     BenchResources res;
     std::string error;
-    std::shared_ptr<const engine::SkeletonData> data = engine::SkeletonData::Parse(BenchSkeletonJson(), "Walker.json", &error);
+    std::shared_ptr<const engine::SkeletonData> data =
+        engine::SkeletonData::Parse(BenchSkeletonJson(), "Walker.json", &error);
     std::vector<std::unique_ptr<engine::Skeleton>> skeletons;
     std::vector<std::unique_ptr<engine::AnimationState>> states;
     for (int i = 0; i < kSkeletons; ++i) {

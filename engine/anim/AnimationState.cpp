@@ -177,9 +177,18 @@ void AnimationState::Drain() {
         const TrackEntry::Listener* own = nullptr;
         const TrackEntry::Listener* all = nullptr;
         switch (kind) {
-            case EventKind::Start: own = &entry->onStart; all = &onStart; break;
-            case EventKind::Complete: own = &entry->onComplete; all = &onComplete; break;
-            case EventKind::End: own = &entry->onEnd; all = &onEnd; break;
+            case EventKind::Start:
+                own = &entry->onStart;
+                all = &onStart;
+                break;
+            case EventKind::Complete:
+                own = &entry->onComplete;
+                all = &onComplete;
+                break;
+            case EventKind::End:
+                own = &entry->onEnd;
+                all = &onEnd;
+                break;
         }
         // Copies: a listener may replace itself.
         if (*own) {

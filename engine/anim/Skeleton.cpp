@@ -64,7 +64,8 @@ bool Skeleton::SetSkin(std::string_view name) {
     }
     skin_ = s;
     // Slots keep their attachment names; the new skin decides what they show.
-    for (Slot& slot : slots_) slot.attachment = FindAttachment(static_cast<int>(&slot - slots_.data()), slot.attachmentName);
+    for (Slot& slot : slots_)
+        slot.attachment = FindAttachment(static_cast<int>(&slot - slots_.data()), slot.attachmentName);
     return true;
 }
 
@@ -173,7 +174,8 @@ void Skeleton::CollectDrawItems(std::vector<SkeletonDrawItem>& out) const {
         SkeletonDrawItem item;
         item.slot = &s;
         item.attachment = &a;
-        item.transform = bones_[static_cast<std::size_t>(s.bone)].world * Affine2::TRS(a.x, a.y, a.rotation, a.scaleX, a.scaleY);
+        item.transform =
+            bones_[static_cast<std::size_t>(s.bone)].world * Affine2::TRS(a.x, a.y, a.rotation, a.scaleX, a.scaleY);
         item.color = {color.r * s.color.r, color.g * s.color.g, color.b * s.color.b, color.a * s.color.a};
         out.push_back(item);
     }

@@ -17,8 +17,8 @@ struct Affine2 {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
     Vec2 Apply(Vec2 p) const { return {a * p.x + b * p.y + tx, c * p.x + d * p.y + ty}; }
     Affine2 operator*(const Affine2& o) const {
-        return {a * o.a + b * o.c, a * o.b + b * o.d, c * o.a + d * o.c, c * o.b + d * o.d,
-                a * o.tx + b * o.ty + tx, c * o.tx + d * o.ty + ty};
+        return {a * o.a + b * o.c, a * o.b + b * o.d,        c * o.a + d * o.c,
+                c * o.b + d * o.d, a * o.tx + b * o.ty + tx, c * o.tx + d * o.ty + ty};
     }
     // Translate, then rotate (degrees, counter-clockwise), then scale.
     static Affine2 TRS(float x, float y, float degrees, float sx, float sy);
@@ -26,8 +26,12 @@ struct Affine2 {
     // localToWorldMatrix() (world = object matrix * ToMat4()).
     Mat4 ToMat4() const {
         Mat4 o;
-        o.m[0][0] = a; o.m[1][0] = b; o.m[3][0] = tx;
-        o.m[0][1] = c; o.m[1][1] = d; o.m[3][1] = ty;
+        o.m[0][0] = a;
+        o.m[1][0] = b;
+        o.m[3][0] = tx;
+        o.m[0][1] = c;
+        o.m[1][1] = d;
+        o.m[3][1] = ty;
         return o;
     }
 };
@@ -49,7 +53,7 @@ struct Slot {
     const SlotData* data = nullptr;
     int bone = 0;
     Color color;
-    std::string attachmentName;                // empty: nothing
+    std::string attachmentName;                  // empty: nothing
     const AttachmentData* attachment = nullptr;  // the name resolved in the active skin (null: nothing shown)
 
     const std::string& name() const { return data->name; }

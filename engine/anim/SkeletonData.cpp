@@ -139,7 +139,8 @@ private:
         for (std::size_t i = 0; i < list.size(); ++i) {
             LoadContext::Scope si(ctx, i);
             const Json& b = list[i];
-            if (!CheckKeys(b, {"name", "parent", "x", "y", "rotation", "scaleX", "scaleY", "length"}, ctx)) return false;
+            if (!CheckKeys(b, {"name", "parent", "x", "y", "rotation", "scaleX", "scaleY", "length"}, ctx))
+                return false;
             BoneData bone;
             if (!ReadText(b, "name", bone.name, ctx, true)) return false;
             if (data.FindBone(bone.name) >= 0) return ctx.Fail("a second bone named '" + bone.name + "'");

@@ -1,9 +1,8 @@
 // Reading skeleton files: what a good file gives, and what each kind of broken
 // file reports.
-#include "engine/anim/SkeletonData.h"
-
 #include <gmock/gmock.h>
 
+#include "engine/anim/SkeletonData.h"
 #include "engine/core/Resources.h"
 #include "tests/support/EngineFixture.h"
 
@@ -69,24 +68,32 @@ TEST_F(SkeletonDataTest, BrokenFilesSayWhereAndWhat) {
         {R"({ "bones": [ { "name": "a", "x": "far" } ] })", "/bones/0/x: expected a number"},
         {R"({ "bones": [ { "name": "a", "colour": 1 } ] })", "/bones/0/colour: unknown key 'colour'"},
         {"{" + bones + R"(, "slots": [ { "name": "s", "bone": "leg" } ] })", "/slots/0/bone: no bone named 'leg'"},
-        {"{" + bones + R"(, "slots": [ { "name": "s", "bone": "arm", "color": "red" } ] })", "/slots/0/color: expected a colour"},
-        {"{" + bones + "," + slot + R"(, "skins": { "default": { "foot": {} } } })", "/skins/default/foot: no slot named 'foot'"},
+        {"{" + bones + R"(, "slots": [ { "name": "s", "bone": "arm", "color": "red" } ] })",
+         "/slots/0/color: expected a colour"},
+        {"{" + bones + "," + slot + R"(, "skins": { "default": { "foot": {} } } })",
+         "/skins/default/foot: no slot named 'foot'"},
         {"{" + bones + "," + slot + R"(, "skins": { "default": { "hand": { "glove": { "width": 1 } } } } })",
          "/skins/default/hand/glove: missing 'sprite'"},
         {"{" + bones + "," + slot + R"(, "skins": { "default": { "hand": { "glove": { "sprite": "../secret" } } } } })",
          "/skins/default/hand/glove/sprite: '../secret' is not a resource path"},
-        {"{" + bones + R"(, "animations": { "run": { "bones": { "leg": {} } } } })", "/animations/run/bones/leg: no bone named 'leg'"},
-        {"{" + bones + R"(, "animations": { "run": { "bones": { "arm": { "rotate": [ { "time": 1, "angle": 0 }, { "time": 0.5, "angle": 1 } ] } } } } })",
+        {"{" + bones + R"(, "animations": { "run": { "bones": { "leg": {} } } } })",
+         "/animations/run/bones/leg: no bone named 'leg'"},
+        {"{" + bones +
+             R"(, "animations": { "run": { "bones": { "arm": { "rotate": [ { "time": 1, "angle": 0 }, { "time": 0.5, "angle": 1 } ] } } } } })",
          "/animations/run/bones/arm/rotate/1: keys must be in time order"},
         {"{" + bones + R"(, "animations": { "run": { "bones": { "arm": { "rotate": [ { "angle": 0 } ] } } } } })",
          "/animations/run/bones/arm/rotate/0: missing 'time'"},
-        {"{" + bones + R"(, "animations": { "run": { "bones": { "arm": { "rotate": [ { "time": 0, "angle": 0, "curve": "bezier" } ] } } } } })",
+        {"{" + bones +
+             R"(, "animations": { "run": { "bones": { "arm": { "rotate": [ { "time": 0, "angle": 0, "curve": "bezier" } ] } } } } })",
          "/animations/run/bones/arm/rotate/0/curve: expected \"linear\" or \"stepped\""},
-        {"{" + bones + R"(, "animations": { "run": { "bones": { "arm": { "translate": [ { "time": 0, "z": 1 } ] } } } } })",
+        {"{" + bones +
+             R"(, "animations": { "run": { "bones": { "arm": { "translate": [ { "time": 0, "z": 1 } ] } } } } })",
          "/animations/run/bones/arm/translate/0/z: unknown key 'z'"},
-        {"{" + bones + "," + slot + R"(, "animations": { "run": { "slots": { "hand": { "attachment": [ { "time": 0 } ] } } } } })",
+        {"{" + bones + "," + slot +
+             R"(, "animations": { "run": { "slots": { "hand": { "attachment": [ { "time": 0 } ] } } } } })",
          "/animations/run/slots/hand/attachment/0: missing 'name' (null for none)"},
-        {"{" + bones + R"(, "animations": { "run": { "duration": -1 } } })", "/animations/run/duration: must not be negative"},
+        {"{" + bones + R"(, "animations": { "run": { "duration": -1 } } })",
+         "/animations/run/duration: must not be negative"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
@@ -99,9 +106,10 @@ TEST_F(SkeletonDataTest, BrokenFilesSayWhereAndWhat) {
 
 TEST_F(SkeletonDataTest, AMissingSpriteWarnsButLoads) {
     std::string error;
-    auto d = engine::SkeletonData::Parse(R"({ "bones": [ { "name": "root" } ], "slots": [ { "name": "s", "bone": "root" } ],
+    auto d =
+        engine::SkeletonData::Parse(R"({ "bones": [ { "name": "root" } ], "slots": [ { "name": "s", "bone": "root" } ],
         "skins": { "default": { "s": { "a": { "sprite": "Skeletons/Hero/nothing" } } } } })",
-                                         "Sprites.json", &error);
+                                    "Sprites.json", &error);
     ASSERT_NE(d, nullptr) << error;
     ASSERT_EQ(engine::Log::CountAt(engine::LogLevel::Warning), 1u);
     EXPECT_EQ(engine::Log::All().back().text,

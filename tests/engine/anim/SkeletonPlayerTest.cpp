@@ -1,9 +1,8 @@
 // The skeleton player through the frame loop: tracks looping and once, queued
 // animations, skins and slot attachments, track time, time scale and alpha.
-#include "engine/anim/SkeletonPlayer.h"
-
 #include <gmock/gmock.h>
 
+#include "engine/anim/SkeletonPlayer.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
 #include "tests/support/EngineFixture.h"
@@ -125,7 +124,10 @@ TEST_F(SkeletonPlayerTest, SteppedKeysHoldUntilTheNextKey) {
 TEST_F(SkeletonPlayerTest, QueuedAnimationFollowsAndReplacingEndsTheCurrentOne) {
     SkeletonAnimation* hero = Hero();
     std::vector<std::string> journal;
-    auto note = [&](const char* what) { return [&journal, what](engine::TrackEntry& e) { journal.push_back(std::string(what) + " " + e.animationName()); }; };
+    auto note = [&](const char* what) {
+        return
+            [&journal, what](engine::TrackEntry& e) { journal.push_back(std::string(what) + " " + e.animationName()); };
+    };
     auto jump = hero->SetAnimation(0, "jump", false);
     jump->onEnd = note("end");
     auto walk = hero->AddAnimation(0, "walk", true);
@@ -204,7 +206,8 @@ TEST_F(SkeletonPlayerTest, SkinsDecideWhatSlotsShow) {
     SkeletonAnimation* hero = Hero();
     EXPECT_EQ(hero->skinName(), "normal");
     // Back to front: the arm is ordered behind the body; the hat slot starts empty.
-    EXPECT_THAT(Sprites(hero), testing::ElementsAre("Skeletons/Hero/arm", "Skeletons/Hero/body", "Skeletons/Hero/head"));
+    EXPECT_THAT(Sprites(hero),
+                testing::ElementsAre("Skeletons/Hero/arm", "Skeletons/Hero/body", "Skeletons/Hero/head"));
     EXPECT_TRUE(hero->SetSkin("blue"));
     EXPECT_THAT(Sprites(hero), testing::Contains("Skeletons/Hero/body-blue"));
     EXPECT_TRUE(hero->SetSkin("skin-none"));
@@ -222,7 +225,8 @@ TEST_F(SkeletonPlayerTest, SlotAttachmentIsSetAndCleared) {
     EXPECT_THAT(Sprites(hero), testing::ElementsAre("Skeletons/Hero/arm", "Skeletons/Hero/body", "Skeletons/Hero/head",
                                                     "Skeletons/Hero/hat2"));
     EXPECT_TRUE(hero->SetSkin("blue"));
-    EXPECT_EQ(hero->FindSlot("hair-item")->attachment->sprite, "Skeletons/Hero/hat2") << "the hat outlives a skin change";
+    EXPECT_EQ(hero->FindSlot("hair-item")->attachment->sprite, "Skeletons/Hero/hat2")
+        << "the hat outlives a skin change";
     EXPECT_TRUE(hero->SetAttachment("hair-item", ""));
     EXPECT_EQ(hero->FindSlot("hair-item")->attachment, nullptr);
     EXPECT_THAT(Sprites(hero), testing::Not(testing::Contains("Skeletons/Hero/hat2")));

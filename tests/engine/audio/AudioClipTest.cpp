@@ -1,11 +1,10 @@
 // Clips: lengths known without a device, the cache, and the device backend
 // itself on SDL's dummy driver (no sound card needed).
-#include "engine/audio/AudioClip.h"
-
 #include <gmock/gmock.h>
 
 #include <cstdlib>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/MixerAudioBackend.h"
 #include "tests/support/EngineFixture.h"
 

@@ -1,9 +1,8 @@
 // Audio sources through the frame loop on the null backend: what played, how
 // loud, for how long, and what stops, pauses and mixes it.
-#include "engine/audio/AudioSource.h"
-
 #include <gmock/gmock.h>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Scene.h"
@@ -184,7 +183,8 @@ TEST_F(AudioSourceTest, PlaysOnActivationAndStopsWhenDeactivatedOrDestroyed) {
 TEST_F(AudioSourceTest, ClipFieldsNameLoadableClips) {
     for (const char* bad : {R"("Sounds/nothing")", R"("Sounds/broken")", "5"}) {
         SCOPED_TRACE(bad);
-        const engine::Json tree = engine::Json::parse(std::string(R"({ "name": "S", "components": [ { "type": "AudioSource", "clip": )") + bad + "} ] }");
+        const engine::Json tree = engine::Json::parse(
+            std::string(R"({ "name": "S", "components": [ { "type": "AudioSource", "clip": )") + bad + "} ] }");
         std::string error;
         EXPECT_EQ(engine::Templates::BuildFromJson(tree, "S.json", &error), nullptr);
         EXPECT_THAT(error, testing::StartsWith("S.json: /components/0/clip: "));
