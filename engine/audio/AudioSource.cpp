@@ -22,7 +22,8 @@ float AudioSource::EffectiveVolume(float scale) const {
 }
 
 void AudioSource::Play() {
-    if (!clip) return;
+    // A source that is off would never hear its OnDisable to stop what it started.
+    if (!clip || !isActiveAndEnabled()) return;
     AudioBackend* b = Backend();
     if (!b) {
         Log::Debug("No audio system: '" + clip->path() + "' not played");
@@ -37,7 +38,7 @@ void AudioSource::Play() {
 }
 
 void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale) {
-    if (!oneShot) return;
+    if (!oneShot || !isActiveAndEnabled()) return;
     AudioBackend* b = Backend();
     if (!b) {
         Log::Debug("No audio system: '" + oneShot->path() + "' not played");

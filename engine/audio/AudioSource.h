@@ -21,6 +21,7 @@ public:
     bool playOnAwake = true;  // play `clip` each time the source becomes active
     bool mute = false;        // silent, but still playing
 
+    // Play and PlayOneShot do nothing while the source is disabled or its object inactive.
     void Play();
     void Stop();  // everything, one-shots included
     void Pause();

@@ -178,6 +178,16 @@ TEST_F(AudioSourceTest, PlaysOnActivationAndStopsWhenDeactivatedOrDestroyed) {
     scene().Destroy(menu);
     Frame();
     EXPECT_TRUE(Voices().empty());
+
+    AudioSource* off = Source(click_);
+    off->playOnAwake = false;
+    off->gameObject().SetActive(false);
+    off->Play();
+    off->PlayOneShot(click_);
+    off->gameObject().SetActive(true);
+    off->setEnabled(false);
+    off->Play();
+    EXPECT_EQ(Played().size(), 2u) << "a source that is off plays nothing";
 }
 
 TEST_F(AudioSourceTest, ClipFieldsNameLoadableClips) {
