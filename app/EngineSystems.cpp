@@ -1,12 +1,14 @@
 #include "app/EngineSystems.h"
 
 #include "app/GameApp.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Screen.h"
 
 namespace app {
 
 void InstallEngineSystems(GameApp& app) {
     engine::Screen::SetSize(app.options().screenWidth, app.options().screenHeight);
+    engine::AudioSystem::Install(app.engine(), app.options().headless);
 }
 
 }  // namespace app
