@@ -2,11 +2,13 @@
 
 #include "app/GameApp.h"
 #include "engine/core/Screen.h"
+#include "engine/tween/TweenSystem.h"
 
 namespace app {
 
 void InstallEngineSystems(GameApp& app) {
     engine::Screen::SetSize(app.options().screenWidth, app.options().screenHeight);
+    engine::TweenSystem::Install(app.engine());
 }
 
 }  // namespace app
