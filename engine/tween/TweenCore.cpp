@@ -109,8 +109,8 @@ void TweenCore::Forward(double target, bool events) {
         double from = rendered ? position - completedLoops * d : 0;
         // A frame far longer than the loops (a stalled game): jump over whole loops
         // rather than render each, keeping the direction of a yoyo.
-        const double targetLoop = std::floor(target / d);
-        if (targetLoop - completedLoops > 4) {
+        if (target - completedLoops * d > 4 * d) {
+            const double targetLoop = std::floor(target / d);
             int skip = static_cast<int>(std::min<double>(targetLoop - completedLoops - 2, lastLoop - completedLoops));
             skip -= skip & 1;
             if (skip > 0) {

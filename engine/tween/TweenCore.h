@@ -47,24 +47,28 @@ class TweenCore {
 public:
     virtual ~TweenCore() = default;
 
-    // ---- settings
-    float duration = 0, delay = 0;
-    Ease ease = kDefaultEase;
-    std::shared_ptr<const EaseCurve> curve;  // used instead of `ease` when set
-    int loops = 1;                           // -1: forever
-    LoopType loopType = LoopType::Restart;
-    bool unscaled = false, relative = false, autoKill = true;
-    std::string id;
-    const void* target = nullptr;  // what KillTweensOf matches
-    TweenGuard guard, link;
-    std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
+    // What a running tween reads every frame comes first, in as few cache lines as can be.
 
     // ---- state
+    double delayElapsed = 0, position = 0;
     TweenCore* parent = nullptr;  // the sequence that drives this tween
+    int completedLoops = 0;
     bool playing = true, begun = false, complete = false, killed = false;
     bool rendered = false;  // the playhead has been rendered since the last rewind
-    double delayElapsed = 0, position = 0;
-    int completedLoops = 0;
+
+    // ---- settings
+    bool unscaled = false, relative = false, autoKill = true;
+    Ease ease = kDefaultEase;
+    LoopType loopType = LoopType::Restart;
+    float duration = 0, delay = 0;
+    int loops = 1;  // -1: forever
+    TweenGuard guard;
+    std::shared_ptr<const EaseCurve> curve;  // used instead of `ease` when set
+    std::function<void()> onUpdate;
+    TweenGuard link;
+    const void* target = nullptr;  // what KillTweensOf matches
+    std::string id;
+    std::function<void()> onStart, onStepComplete, onComplete, onKill;
 
     bool Alive() const { return guard.Alive() && link.Alive(); }
     bool Infinite() const { return loops < 0 && duration > 0; }
