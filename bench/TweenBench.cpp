@@ -19,14 +19,15 @@ struct Fader : engine::Component, engine::AlphaTarget {
 };
 
 // `mixed`: a spread of what the game runs (moves, scales, fades, getter tweens, sequences);
-// otherwise 1,000 local moves.
+// otherwise local moves only.
 void RunTweens(benchmark::State& state, bool mixed) {
+    const int count = static_cast<int>(state.range(0));
     engine::Log::SetEcho(false);
     engine::Time::Reset();
     engine::Engine engine;
     engine::TweenSystem& tweens = engine::TweenSystem::Install(engine);
-    std::vector<float> values(1000, 0.0f);
-    for (int i = 0; i < 1000; ++i) {
+    std::vector<float> values(count, 0.0f);
+    for (int i = 0; i < count; ++i) {
         engine::SceneObject* o = engine.scene().CreateObject("T" + std::to_string(i));
         engine::Transform& t = o->transform();
         // Forever, so that every one is still running however long the benchmark goes.
@@ -57,10 +58,10 @@ void RunTweens(benchmark::State& state, bool mixed) {
     state.counters["tweens"] = static_cast<double>(tweens.Count());
 }
 
-void BM_TweensOneFrame_1000Moves(benchmark::State& state) { RunTweens(state, false); }
-void BM_TweensOneFrame_1000Mixed(benchmark::State& state) { RunTweens(state, true); }
+void BM_TweensOneFrame_Moves(benchmark::State& state) { RunTweens(state, false); }
+void BM_TweensOneFrame_Mixed(benchmark::State& state) { RunTweens(state, true); }
 
 }  // namespace
 
-BENCHMARK(BM_TweensOneFrame_1000Moves)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TweensOneFrame_1000Mixed)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TweensOneFrame_Moves)->Arg(1000)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TweensOneFrame_Mixed)->Arg(1000)->Unit(benchmark::kMicrosecond);

@@ -96,6 +96,16 @@ void TweenCore::Seek(double target, bool events) {
 
 void TweenCore::Forward(double target, bool events) {
     const double d = duration;
+    // The common frame: somewhere inside the loop it was already in.
+    if (rendered && d > 0) {
+        const double base = completedLoops * d;
+        if (target - base < d - kEps) {
+            RenderSpan(completedLoops, position - base, target - base, events);
+            position = target;
+            if (events && onUpdate && !killed) Fire(onUpdate);
+            return;
+        }
+    }
     int steps = 0;
     bool finished = false;
     if (d <= 0) {
