@@ -31,8 +31,7 @@ float EaseCurve::Evaluate(float time) const {
     if (time <= keys_.front().time) return keys_.front().value;
     if (time >= keys_.back().time) return keys_.back().value;
     // The segment whose end is the first key after `time`.
-    auto it = std::upper_bound(keys_.begin(), keys_.end(), time,
-                               [](float t, const CurveKey& k) { return t < k.time; });
+    auto it = std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const CurveKey& k) { return t < k.time; });
     const CurveKey& a = *(it - 1);
     const CurveKey& b = *it;
     const float dt = b.time - a.time;

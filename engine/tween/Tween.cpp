@@ -87,9 +87,7 @@ void TweenHandle::Kill(bool complete) {
 
 // ---------------------------------------------------------------- sequences
 
-detail::SequenceCore* Sequence::seq() const {
-    return dynamic_cast<detail::SequenceCore*>(live());
-}
+detail::SequenceCore* Sequence::seq() const { return dynamic_cast<detail::SequenceCore*>(live()); }
 
 Sequence& Sequence::Append(const TweenHandle& tween) {
     if (auto* s = seq()) {

@@ -150,8 +150,10 @@ bool TweenAnimation::Build() {
             if (!hasStart_) hasStart_ = ReadValue(start_);
         })
         .OnComplete([this] { onComplete.Invoke(); });
-    if (!curve.empty()) tween_.SetEase(curve);
-    else tween_.SetEase(ease);
+    if (!curve.empty())
+        tween_.SetEase(curve);
+    else
+        tween_.SetEase(ease);
     return tween_.IsActive();
 }
 

@@ -22,9 +22,12 @@ enum class TweenAnimationKind { Move, LocalMove, Scale, Rotate, LocalRotate, Fad
 template <>
 struct EnumNames<TweenAnimationKind> {
     static constexpr std::pair<TweenAnimationKind, const char*> values[] = {
-        {TweenAnimationKind::Move, "Move"},     {TweenAnimationKind::LocalMove, "LocalMove"},
-        {TweenAnimationKind::Scale, "Scale"},   {TweenAnimationKind::Rotate, "Rotate"},
-        {TweenAnimationKind::LocalRotate, "LocalRotate"}, {TweenAnimationKind::Fade, "Fade"},
+        {TweenAnimationKind::Move, "Move"},
+        {TweenAnimationKind::LocalMove, "LocalMove"},
+        {TweenAnimationKind::Scale, "Scale"},
+        {TweenAnimationKind::Rotate, "Rotate"},
+        {TweenAnimationKind::LocalRotate, "LocalRotate"},
+        {TweenAnimationKind::Fade, "Fade"},
         {TweenAnimationKind::Fill, "Fill"}};
 };
 

@@ -149,8 +149,7 @@ using FillTween = TargetTween<FillTarget, &FillTarget::GetFillAmount, &FillTarge
 
 class ShakeTween final : public TweenCore {
 public:
-    ShakeTween(Transform& t, float duration, float strength, int vibrato, float randomness, bool fadeOut)
-        : t_(&t) {
+    ShakeTween(Transform& t, float duration, float strength, int vibrato, float randomness, bool fadeOut) : t_(&t) {
         target = &t;
         guard.Set(WeakOf(t.gameObject()));
         // Each shake goes to a point at `strength` from the start, turned about
@@ -245,8 +244,7 @@ template Tween Tweens::To<Vec2>(std::function<Vec2()>, std::function<void(Vec2)>
 template Tween Tweens::To<Vec3>(std::function<Vec3()>, std::function<void(Vec3)>, Vec3, float);
 template Tween Tweens::To<Color>(std::function<Color()>, std::function<void(Color)>, Color, float);
 
-Tween Tweens::ShakePosition(Transform& t, float duration, float strength, int vibrato, float randomness,
-                            bool fadeOut) {
+Tween Tweens::ShakePosition(Transform& t, float duration, float strength, int vibrato, float randomness, bool fadeOut) {
     duration = std::isfinite(duration) && duration > 0 ? duration : 0;
     return Register(std::make_shared<ShakeTween>(t, duration, strength, vibrato, randomness, fadeOut), duration);
 }

@@ -91,9 +91,9 @@ TEST(EaseCurve, ReadsTheTemplateFormatAndRejectsBadKeys) {
         const char* json;
         const char* reason;
     };
-    for (const Bad& b : {Bad{"[[0, 0], [0, 1]]", "increase"}, Bad{"[[1, 0], [0.5, 1]]", "increase"},
-                         Bad{"[[0, 0, 1]]", "[time, value"}, Bad{"[[0, \"a\"]]", "numbers"},
-                         Bad{"{\"time\": 0}", "list of keys"}}) {
+    for (const Bad& b :
+         {Bad{"[[0, 0], [0, 1]]", "increase"}, Bad{"[[1, 0], [0.5, 1]]", "increase"},
+          Bad{"[[0, 0, 1]]", "[time, value"}, Bad{"[[0, \"a\"]]", "numbers"}, Bad{"{\"time\": 0}", "list of keys"}}) {
         engine::LoadContext ctx("Fixtures/Curve.json");
         engine::EaseCurve kept({{0, 0, 0, 0}, {1, 1, 0, 0}});
         EXPECT_FALSE(engine::FieldCodec<engine::EaseCurve>::Read(engine::Json::parse(b.json), kept, ctx)) << b.json;

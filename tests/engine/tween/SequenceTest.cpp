@@ -100,9 +100,7 @@ TEST_F(SequenceTest, LinearAsAWholeFadeHoldFade) {
 
 TEST_F(SequenceTest, EasingTheWholeSequenceRemapsItsTime) {
     engine::Transform& t = NewTransform();
-    Tweens::NewSequence()
-        .Append(Tweens::LocalMove(t, {1, 0, 0}, 1).SetEase(Ease::Linear))
-        .SetEase(Ease::InQuad);
+    Tweens::NewSequence().Append(Tweens::LocalMove(t, {1, 0, 0}, 1).SetEase(Ease::Linear)).SetEase(Ease::InQuad);
     Frame(30);
     EXPECT_NEAR(t.localPosition().x, 0.25f, 1e-3f);
 }
@@ -146,7 +144,9 @@ TEST_F(SequenceTest, YoyoLoopsPlayTheChildrenBackwards) {
 TEST_F(SequenceTest, NestedSequencesPlayInPlace) {
     engine::Transform& t = NewTransform();
     engine::Sequence inner = Tweens::NewSequence();
-    inner.AppendCallback(Note("inner start")).Append(Tweens::LocalMove(t, {1, 0, 0}, 0.5f)).AppendCallback(Note("inner end"));
+    inner.AppendCallback(Note("inner start"))
+        .Append(Tweens::LocalMove(t, {1, 0, 0}, 0.5f))
+        .AppendCallback(Note("inner end"));
     Tweens::NewSequence().AppendInterval(0.25f).Append(inner).AppendCallback(Note("outer end"));
     Seconds(1);
     EXPECT_THAT(log, ElementsAre("inner start@15", "inner end@45", "outer end@45"));

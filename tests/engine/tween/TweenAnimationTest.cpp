@@ -207,7 +207,8 @@ TEST_F(TweenAnimationTest, ItsOnCompleteMayRestartIt) {
         "components": [
           { "type": "TweenAnimation", "kind": "LocalMove", "endValue": [1, 0, 0], "duration": 0.25, "ease": "Linear",
             "onComplete": [ { "target": "", "call": "TweenAnimation.Restart" } ] }
-        ] })"), "inline", &error);
+        ] })"),
+                                                 "inline", &error);
     ASSERT_TRUE(tree) << error;
     engine::SceneObject* looper = scene().Attach(tree);
     Seconds(0.25f);
@@ -221,12 +222,12 @@ TEST(TweenAnimationTemplate, BadValuesFailTheLoadWithTheirPlace) {
         const char* field;
         const char* reason;
     };
-    for (const Bad& b : {Bad{R"("ease": "OutWobble")", "OutWobble"}, Bad{R"("kind": "Spin")", "Spin"},
-                         Bad{R"("endValue": "far")", "a number, [x, y] or [x, y, z]"},
-                         Bad{R"("curve": [[0, 1], [0, 2]])", "increase"},
-                         Bad{R"("loopType": "PingPong")", "PingPong"}}) {
-        const std::string json = std::string(R"({ "name": "X", "components": [ { "type": "TweenAnimation", )") +
-                                 b.field + " } ] }";
+    for (const Bad& b :
+         {Bad{R"("ease": "OutWobble")", "OutWobble"}, Bad{R"("kind": "Spin")", "Spin"},
+          Bad{R"("endValue": "far")", "a number, [x, y] or [x, y, z]"}, Bad{R"("curve": [[0, 1], [0, 2]])", "increase"},
+          Bad{R"("loopType": "PingPong")", "PingPong"}}) {
+        const std::string json =
+            std::string(R"({ "name": "X", "components": [ { "type": "TweenAnimation", )") + b.field + " } ] }";
         std::string error;
         EXPECT_EQ(engine::Templates::BuildFromJson(engine::Json::parse(json), "Fixtures/X.json", &error), nullptr);
         EXPECT_THAT(error, testing::HasSubstr("Fixtures/X.json")) << b.field;

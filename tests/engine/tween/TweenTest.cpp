@@ -64,25 +64,24 @@ TEST_P(MoveAtFrames, IsWhereItsTimelineSays) {
 }
 
 using LT = engine::LoopType;
-INSTANTIATE_TEST_SUITE_P(
-    Table, MoveAtFrames,
-    testing::Values(MoveCase{"quarter", 0, 1, LT::Restart, 15, 1.5f, false},
-                    MoveCase{"half", 0, 1, LT::Restart, 30, 3.0f, false},
-                    MoveCase{"oneFrameShort", 0, 1, LT::Restart, 59, 5.9f, false},
-                    MoveCase{"end", 0, 1, LT::Restart, 60, 6.0f, true},
-                    MoveCase{"wellPastTheEnd", 0, 1, LT::Restart, 200, 6.0f, true},
-                    MoveCase{"inTheDelay", 0.5f, 1, LT::Restart, 30, 0.0f, false},
-                    MoveCase{"afterTheDelay", 0.5f, 1, LT::Restart, 45, 1.5f, false},
-                    MoveCase{"endAfterDelay", 0.5f, 1, LT::Restart, 90, 6.0f, true},
-                    MoveCase{"secondLoop", 0, 2, LT::Restart, 90, 3.0f, false},
-                    MoveCase{"twoLoopsDone", 0, 2, LT::Restart, 120, 6.0f, true},
-                    MoveCase{"yoyoComingBack", 0, 2, LT::Yoyo, 75, 4.5f, false},
-                    MoveCase{"yoyoBackHome", 0, 2, LT::Yoyo, 120, 0.0f, true},
-                    MoveCase{"yoyoThreeEndsAway", 0, 3, LT::Yoyo, 180, 6.0f, true},
-                    MoveCase{"delayOnlyOnce", 0.5f, 2, LT::Restart, 105, 1.5f, false},
-                    MoveCase{"forever", 0, -1, LT::Restart, 615, 1.5f, false},
-                    MoveCase{"foreverYoyo", 0, -1, LT::Yoyo, 675, 4.5f, false}),
-    [](const testing::TestParamInfo<MoveCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, MoveAtFrames,
+                         testing::Values(MoveCase{"quarter", 0, 1, LT::Restart, 15, 1.5f, false},
+                                         MoveCase{"half", 0, 1, LT::Restart, 30, 3.0f, false},
+                                         MoveCase{"oneFrameShort", 0, 1, LT::Restart, 59, 5.9f, false},
+                                         MoveCase{"end", 0, 1, LT::Restart, 60, 6.0f, true},
+                                         MoveCase{"wellPastTheEnd", 0, 1, LT::Restart, 200, 6.0f, true},
+                                         MoveCase{"inTheDelay", 0.5f, 1, LT::Restart, 30, 0.0f, false},
+                                         MoveCase{"afterTheDelay", 0.5f, 1, LT::Restart, 45, 1.5f, false},
+                                         MoveCase{"endAfterDelay", 0.5f, 1, LT::Restart, 90, 6.0f, true},
+                                         MoveCase{"secondLoop", 0, 2, LT::Restart, 90, 3.0f, false},
+                                         MoveCase{"twoLoopsDone", 0, 2, LT::Restart, 120, 6.0f, true},
+                                         MoveCase{"yoyoComingBack", 0, 2, LT::Yoyo, 75, 4.5f, false},
+                                         MoveCase{"yoyoBackHome", 0, 2, LT::Yoyo, 120, 0.0f, true},
+                                         MoveCase{"yoyoThreeEndsAway", 0, 3, LT::Yoyo, 180, 6.0f, true},
+                                         MoveCase{"delayOnlyOnce", 0.5f, 2, LT::Restart, 105, 1.5f, false},
+                                         MoveCase{"forever", 0, -1, LT::Restart, 615, 1.5f, false},
+                                         MoveCase{"foreverYoyo", 0, -1, LT::Yoyo, 675, 4.5f, false}),
+                         [](const testing::TestParamInfo<MoveCase>& i) { return std::string(i.param.name); });
 
 TEST_F(TweenTimingTest, DefaultEaseIsOutQuadAndDurationZeroLandsInTheFirstFrame) {
     engine::Transform& a = NewTransform("A");
@@ -275,10 +274,8 @@ TEST_F(TweenControlTest, KillStopsWithoutCompletingAndKillCompleteJumpsToTheEnd)
 TEST_F(TweenControlTest, PausePlayRestartRewindAndComplete) {
     engine::Transform& t = NewTransform();
     int done = 0;
-    engine::Tween tw = Tweens::LocalMove(t, {6, 0, 0}, 1)
-                           .SetEase(engine::Ease::Linear)
-                           .SetAutoKill(false)
-                           .OnComplete([&] { ++done; });
+    engine::Tween tw =
+        Tweens::LocalMove(t, {6, 0, 0}, 1).SetEase(engine::Ease::Linear).SetAutoKill(false).OnComplete([&] { ++done; });
     Frame(30);
     tw.Pause();
     EXPECT_FALSE(tw.IsPlaying());
@@ -325,7 +322,8 @@ TEST_F(TweenControlTest, KillByTargetIdAndObject) {
     Tweens::Scale(a, 2.0f, 1);
     Tweens::LocalMove(b, {1, 0, 0}, 1).SetId("b-move");
     engine::Tween fade = Tweens::Fade(*g, 0, 1);
-    Tweens::DelayedCall(0.5f, [&] { ++fired; }, false, &a);
+    Tweens::DelayedCall(
+        0.5f, [&] { ++fired; }, false, &a);
     Frame(1);
     EXPECT_TRUE(Tweens::IsTweening(&a));
     EXPECT_TRUE(Tweens::IsTweening(g));
@@ -476,7 +474,8 @@ TEST_F(DelayedCallTest, FiresEvenWhenWhoAskedIsGoneAndTakesNullCallbacks) {
 TEST_F(DelayedCallTest, UnscaledCallsIgnoreTheTimeScale) {
     bool scaled = false, unscaled = false;
     Tweens::DelayedCall(0.5f, [&] { scaled = true; });
-    Tweens::DelayedCall(0.5f, [&] { unscaled = true; }, true);
+    Tweens::DelayedCall(
+        0.5f, [&] { unscaled = true; }, true);
     engine::Time::setTimeScale(0);
     Seconds(1);
     EXPECT_FALSE(scaled);
