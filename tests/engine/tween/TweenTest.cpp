@@ -339,6 +339,17 @@ TEST_F(TweenControlTest, KillByTargetIdAndObject) {
     EXPECT_EQ(fired, 0) << "the delayed call registered with the target went with it";
     EXPECT_EQ(Tweens::Count(), 0u);
 
+    // Killed with `complete`: each lands on its end and says so.
+    int ends = 0;
+    const float scaleBefore = a.localScale().x;
+    Tweens::LocalMove(a, {7, 0, 0}, 1).OnComplete([&] { ++ends; });
+    Tweens::Scale(a, 3.0f, 1).SetLoops(2, engine::LoopType::Yoyo).OnComplete([&] { ++ends; });
+    Frame(5);
+    EXPECT_EQ(Tweens::KillTweensOf(&a, true), 2);
+    EXPECT_FLOAT_EQ(a.localPosition().x, 7.0f);
+    EXPECT_FLOAT_EQ(a.localScale().x, scaleBefore) << "an even yoyo ends where it began";
+    EXPECT_EQ(ends, 2);
+
     // An object's own tweens and its transform's.
     Tweens::LocalMove(a, {1, 0, 0}, 1);
     Tweens::To<float>([] { return 0.0f; }, [](float) {}, 1.0f, 1.0f).SetTarget(&a.gameObject());
@@ -463,6 +474,7 @@ TEST_F(DelayedCallTest, FiresEvenWhenWhoAskedIsGoneAndTakesNullCallbacks) {
     bool fired = false;
     Tweens::DelayedCall(0.6f, [&fired] { fired = true; });
     Tweens::DelayedCall(0.1f, nullptr);
+    EXPECT_EQ(engine_->delayedCalls().Count(), 2u) << "the engine's one scheduler holds them";
     scene().Destroy(o);
     Seconds(0.5f);
     EXPECT_FALSE(fired);
