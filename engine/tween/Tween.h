@@ -67,7 +67,8 @@ public:
         return self();
     }
     Self& SetEase(const EaseCurve& curve) {
-        if (auto* c = live()) c->curve = std::make_shared<const EaseCurve>(curve);
+        // An empty curve is no curve: the named ease stays.
+        if (auto* c = live()) c->curve = curve.empty() ? nullptr : std::make_shared<const EaseCurve>(curve);
         return self();
     }
     Self& SetDelay(float seconds) {

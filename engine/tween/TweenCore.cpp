@@ -27,13 +27,6 @@ double TweenCore::FullDuration() const {
     return static_cast<double>(duration) * std::max(1, loops);
 }
 
-float TweenCore::Eased(float t) const {
-    if (t <= 0) return 0;
-    if (t >= 1) return 1;
-    if (curve && !curve->empty()) return curve->EvaluateNormalized(t);
-    return EvaluateEase(ease, t);
-}
-
 void TweenCore::Advance(float dt) {
     if (killed || parent || !playing || complete) return;
     if (!Alive()) {
@@ -47,8 +40,20 @@ void TweenCore::Advance(float dt) {
         step = std::max(0.0, delayElapsed - delay);
         delayElapsed = delay;
     }
-    if (!EnsureBegun()) return;
-    Seek(position + step, true);
+    if (!begun && !EnsureBegun()) return;
+    const double target = position + step;
+    if (rendered && target == position) return;  // time stands still
+    // The usual frame, inside the loop it was already in.
+    if (rendered && duration > 0) {
+        const double base = completedLoops * static_cast<double>(duration);
+        if (target - base < duration - kEps) {
+            RenderSpan(completedLoops, position - base, target - base, true);
+            position = target;
+            if (onUpdate && !killed) Fire(onUpdate);
+            return;
+        }
+    }
+    Seek(target, true);
 }
 
 bool TweenCore::EnsureBegun() {
@@ -266,7 +271,7 @@ bool SequenceCore::Begin() {
 
 double SequenceCore::Map(double local) const {
     if (duration <= 0) return 0;
-    if (ease == Ease::Linear && !(curve && !curve->empty())) return local;
+    if (ease == Ease::Linear && !curve) return local;
     const double e = Eased(static_cast<float>(local / duration));
     return std::clamp(e * duration, 0.0, static_cast<double>(duration));
 }

@@ -63,7 +63,7 @@ public:
     float duration = 0, delay = 0;
     int loops = 1;  // -1: forever
     TweenGuard guard;
-    std::shared_ptr<const EaseCurve> curve;  // used instead of `ease` when set
+    std::shared_ptr<const EaseCurve> curve;  // used instead of `ease` when set; never empty
     std::function<void()> onUpdate;
     TweenGuard link;
     const void* target = nullptr;  // what KillTweensOf matches
@@ -75,7 +75,11 @@ public:
     // Duration of every loop together (without the delay); a large number when looping forever.
     double FullDuration() const;
     // The ease applied to normalised time t, exact at 0 and 1.
-    float Eased(float t) const;
+    float Eased(float t) const {
+        if (t <= 0) return 0;
+        if (t >= 1) return 1;
+        return curve ? curve->EvaluateNormalized(t) : EvaluateEase(ease, t);
+    }
 
     // One frame of a tween that is not inside a sequence.
     void Advance(float dt);
