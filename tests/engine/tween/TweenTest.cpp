@@ -93,6 +93,14 @@ TEST_F(TweenTimingTest, DefaultEaseIsOutQuadAndDurationZeroLandsInTheFirstFrame)
     EXPECT_FLOAT_EQ(b.localPosition().x, 4.0f);
 }
 
+TEST_F(TweenTimingTest, InstallingTwiceKeepsOneSystemAndOneStepPerFrame) {
+    EXPECT_EQ(&engine::TweenSystem::Install(*engine_), &tweens());
+    engine::Transform& t = NewTransform();
+    Tweens::LocalMove(t, {1, 0, 0}, 1.0f).SetEase(engine::Ease::Linear);
+    Frame(30);
+    EXPECT_NEAR(t.localPosition().x, 0.5f, 1e-4f);
+}
+
 TEST_F(TweenTimingTest, StartValueIsReadWhenTheDelayEnds) {
     engine::Transform& t = NewTransform();
     Tweens::LocalMove(t, {10, 0, 0}, 1.0f).SetEase(engine::Ease::Linear).SetDelay(0.5f);
