@@ -3,12 +3,14 @@
 #include "app/GameApp.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Screen.h"
+#include "engine/tween/TweenSystem.h"
 
 namespace app {
 
 void InstallEngineSystems(GameApp& app) {
     engine::Screen::SetSize(app.options().screenWidth, app.options().screenHeight);
     engine::AudioSystem::Install(app.engine(), app.options().headless);
+    engine::TweenSystem::Install(app.engine());
 }
 
 }  // namespace app
