@@ -2,11 +2,15 @@
 
 #include "app/GameApp.h"
 #include "engine/core/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace app {
 
 void InstallEngineSystems(GameApp& app) {
     engine::Screen::SetSize(app.options().screenWidth, app.options().screenHeight);
+    engine::Input::Install(app.engine());
+    engine::PhysicsWorld::Install(app.engine());  // and the pointer events on colliders
 }
 
 }  // namespace app
