@@ -78,19 +78,18 @@ struct PhysicsWorld::Body {
     bool settingsChanged = true;
 };
 
+// Two colliders that touch (or did), 2D or 3D. Enter and leave are sent when
+// `touching` crosses zero, at the next dispatch.
 struct PhysicsWorld::Pair {
     std::weak_ptr<Component> a, b;
     const void* ra = nullptr;
     const void* rb = nullptr;
-    int touching = 0;       // touching fixture pairs
-    bool reported = false;  // enter sent, leave not yet
+    bool is3D = false;
+    int touching = 0;          // touching fixture pairs (2D), or 0/1 (3D)
+    bool reported = false;     // enter sent, leave not yet
+    bool entering = false;     // the enter is being delivered right now
+    bool leaveWaiting = false; // dropped during its own enter: the leave follows it
     bool dead = false;
-};
-
-struct PhysicsWorld::Pair3D {
-    std::weak_ptr<Component> a, b;
-    Collider3D* ra = nullptr;
-    Collider3D* rb = nullptr;
 };
 
 class PhysicsWorld::Listener : public b2ContactListener {
@@ -305,8 +304,8 @@ void PhysicsWorld::Step(float dt) {
     world_->SetGravity(B2(gravity));
     world_->Step(std::max(0.0f, dt), 8, 3);
     WriteBackSimulated();
-    DispatchTriggers();
     Step3D();
+    DispatchTriggers();
 }
 
 // ---------------------------------------------------------------- triggers
@@ -336,43 +335,62 @@ void PhysicsWorld::ContactChanged(b2Fixture* fa, b2Fixture* fb, bool begin) {
 }
 
 namespace {
-void SendEnter(Collider2D& a, Collider2D& b) {
-    SendToObject(a.gameObject(), [&](Component& c) { c.OnTriggerEnter2D(b); });
-    if (a.IsAlive() && b.IsAlive()) SendToObject(b.gameObject(), [&](Component& c) { c.OnTriggerEnter2D(a); });
+// Each side's components hear about the other.
+template <typename C, typename F>
+void SendBoth(Component& a, Component& b, F&& call) {
+    auto& ca = static_cast<C&>(a);
+    auto& cb = static_cast<C&>(b);
+    SendToObject(ca.gameObject(), [&](Component& x) { call(x, cb); });
+    SendToObject(cb.gameObject(), [&](Component& x) { call(x, ca); });
 }
-void SendExit(Collider2D& a, Collider2D& b) {
-    SendToObject(a.gameObject(), [&](Component& c) { c.OnTriggerExit2D(b); });
-    SendToObject(b.gameObject(), [&](Component& c) { c.OnTriggerExit2D(a); });
+void SendEnter(bool is3D, Component& a, Component& b) {
+    if (is3D)
+        SendBoth<Collider3D>(a, b, [](Component& x, Collider3D& o) { x.OnTriggerEnter3D(o); });
+    else
+        SendBoth<Collider2D>(a, b, [](Component& x, Collider2D& o) { x.OnTriggerEnter2D(o); });
+}
+void SendExit(bool is3D, Component& a, Component& b) {
+    if (is3D)
+        SendBoth<Collider3D>(a, b, [](Component& x, Collider3D& o) { x.OnTriggerExit3D(o); });
+    else
+        SendBoth<Collider2D>(a, b, [](Component& x, Collider2D& o) { x.OnTriggerExit2D(o); });
 }
 }  // namespace
 
 // Sends what changed since the last dispatch, pair by pair in the order the
 // pairs first touched. A callback may disable colliders: their pairs are
-// settled at once (DropPairsOf), and a pair whose enter was still waiting is
-// simply dropped.
+// settled at once (DropPairsOf); a pair whose enter was still waiting is
+// dropped unheard, and one whose enter is being delivered finishes it and
+// then hears its leave, so both sides always hear enter and leave in pairs.
 void PhysicsWorld::DispatchTriggers() {
     ++dispatching_;
     for (std::size_t i = 0; i < pairs_.size(); ++i) {
-        Pair& p = pairs_[i];
-        if (p.dead) continue;
-        if ((p.touching > 0) == p.reported) {
-            if (!p.reported) p.dead = true;  // touched and parted within one step: nothing to say
+        if (pairs_[i].dead) continue;
+        if ((pairs_[i].touching > 0) == pairs_[i].reported) {
+            if (!pairs_[i].reported) pairs_[i].dead = true;  // touched and parted within one step
             continue;
         }
-        auto a = p.a.lock();
-        auto b = p.b.lock();
+        auto a = pairs_[i].a.lock();
+        auto b = pairs_[i].b.lock();
         if (!a || !b) {
-            p.dead = true;
+            pairs_[i].dead = true;
             continue;
         }
-        p.reported = p.touching > 0;
-        if (!p.reported) p.dead = true;  // done with this pair until it touches again
-        auto& ca = static_cast<Collider2D&>(*a);
-        auto& cb = static_cast<Collider2D&>(*b);
-        if (p.reported) {
-            if (ca.isActiveAndEnabled() && cb.isActiveAndEnabled()) SendEnter(ca, cb);
+        const bool is3D = pairs_[i].is3D;
+        if (pairs_[i].touching > 0) {
+            if (!a->isActiveAndEnabled() || !b->isActiveAndEnabled()) continue;
+            pairs_[i].reported = true;
+            pairs_[i].entering = true;
+            SendEnter(is3D, *a, *b);
+            pairs_[i].entering = false;
+            if (pairs_[i].leaveWaiting) {
+                pairs_[i].leaveWaiting = false;
+                SendExit(is3D, *a, *b);
+            }
         } else {
-            SendExit(ca, cb);
+            pairs_[i].reported = false;
+            pairs_[i].dead = true;  // done until it touches again
+            SendExit(is3D, *a, *b);
         }
     }
     --dispatching_;
@@ -380,19 +398,26 @@ void PhysicsWorld::DispatchTriggers() {
 }
 
 void PhysicsWorld::DropPairsOf(const void* collider) {
-    std::vector<std::pair<std::shared_ptr<Component>, std::shared_ptr<Component>>> leaving;
+    struct Leave {
+        std::shared_ptr<Component> a, b;
+        bool is3D;
+    };
+    std::vector<Leave> leaving;
     for (auto& p : pairs_) {
         if (p.dead || (p.ra != collider && p.rb != collider)) continue;
         p.dead = true;
-        if (p.reported) {
-            auto a = p.a.lock();
-            auto b = p.b.lock();
-            if (a && b) leaving.emplace_back(a, b);
-        }
+        if (!p.reported) continue;
         p.reported = false;
+        if (p.entering) {
+            p.leaveWaiting = true;
+            continue;
+        }
+        auto a = p.a.lock();
+        auto b = p.b.lock();
+        if (a && b) leaving.push_back({a, b, p.is3D});
     }
     ++dispatching_;
-    for (auto& [a, b] : leaving) SendExit(static_cast<Collider2D&>(*a), static_cast<Collider2D&>(*b));
+    for (auto& l : leaving) SendExit(l.is3D, *l.a, *l.b);
     --dispatching_;
     CompactPairs();
 }
@@ -414,61 +439,34 @@ void PhysicsWorld::Add(Collider3D* c) {
 
 void PhysicsWorld::Remove(Collider3D* c) {
     std::erase(boxes_, c);
-    std::vector<Pair3D> leaving;
-    std::erase_if(pairs3D_, [&](const Pair3D& p) {
-        if (p.ra != c && p.rb != c) return false;
-        leaving.push_back(p);
-        return true;
-    });
-    for (auto& p : leaving) {
-        auto a = p.a.lock();
-        auto b = p.b.lock();
-        if (!a || !b) continue;
-        SendToObject(p.ra->gameObject(), [&](Component& x) { x.OnTriggerExit3D(*p.rb); });
-        SendToObject(p.rb->gameObject(), [&](Component& x) { x.OnTriggerExit3D(*p.ra); });
-    }
+    DropPairsOf(c);
 }
 
 // A handful of boxes at most: every pair is tested.
 void PhysicsWorld::Step3D() {
-    struct Change {
-        std::shared_ptr<Component> a, b;
-        bool enter;
-    };
-    std::vector<Change> changes;
-    std::erase_if(pairs3D_, [&](const Pair3D& p) {
-        auto a = p.a.lock();
-        auto b = p.b.lock();
-        if (!a || !b) return true;
-        if (p.ra->WorldBounds().Overlaps(p.rb->WorldBounds()) && (p.ra->isTrigger || p.rb->isTrigger)) return false;
-        changes.push_back({a, b, false});
-        return true;
-    });
+    for (auto& p : pairs_)
+        if (p.is3D && !p.dead) p.touching = 0;
     for (std::size_t i = 0; i < boxes_.size(); ++i)
         for (std::size_t j = i + 1; j < boxes_.size(); ++j) {
             Collider3D* a = boxes_[i];
             Collider3D* b = boxes_[j];
             if (!a->isTrigger && !b->isTrigger) continue;
-            if (std::any_of(pairs3D_.begin(), pairs3D_.end(), [&](const Pair3D& p) {
-                    return (p.ra == a && p.rb == b) || (p.ra == b && p.rb == a);
-                }))
-                continue;
             if (!a->WorldBounds().Overlaps(b->WorldBounds())) continue;
-            pairs3D_.push_back({a->shared_from_this(), b->shared_from_this(), a, b});
-            changes.push_back({a->shared_from_this(), b->shared_from_this(), true});
+            const auto key = std::minmax<const void*>(a, b);
+            auto it = pairIndex_.find(key);
+            if (it == pairIndex_.end() || pairs_[it->second].dead) {
+                Pair p;
+                p.a = a->shared_from_this();
+                p.b = b->shared_from_this();
+                p.ra = a;
+                p.rb = b;
+                p.is3D = true;
+                pairs_.push_back(std::move(p));
+                pairIndex_[key] = pairs_.size() - 1;
+                it = pairIndex_.find(key);
+            }
+            pairs_[it->second].touching = 1;
         }
-    for (auto& ch : changes) {
-        auto& a = static_cast<Collider3D&>(*ch.a);
-        auto& b = static_cast<Collider3D&>(*ch.b);
-        if (ch.enter) {
-            if (!a.isActiveAndEnabled() || !b.isActiveAndEnabled()) continue;
-            SendToObject(a.gameObject(), [&](Component& x) { x.OnTriggerEnter3D(b); });
-            SendToObject(b.gameObject(), [&](Component& x) { x.OnTriggerEnter3D(a); });
-        } else {
-            SendToObject(a.gameObject(), [&](Component& x) { x.OnTriggerExit3D(b); });
-            SendToObject(b.gameObject(), [&](Component& x) { x.OnTriggerExit3D(a); });
-        }
-    }
 }
 
 // ---------------------------------------------------------------- queries

@@ -118,10 +118,7 @@ private:
     std::vector<Pair> pairs_;
     std::map<std::pair<const void*, const void*>, std::size_t> pairIndex_;
     int dispatching_ = 0;
-    // 3D boxes and their touching pairs.
     std::vector<Collider3D*> boxes_;
-    struct Pair3D;
-    std::vector<Pair3D> pairs3D_;
     // Scene order, rebuilt when the scene's structure changes.
     std::unordered_map<const SceneObject*, int> sceneOrder_;
     unsigned sceneOrderVersion_ = ~0u;
