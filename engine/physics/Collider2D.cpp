@@ -1,6 +1,8 @@
 #include "engine/physics/Collider2D.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 
 #include "engine/core/Log.h"
@@ -15,7 +17,7 @@ ENGINE_COMPONENT(PolygonCollider2D);
 
 namespace {
 std::size_t Mix(std::size_t seed, float v) {
-    return seed ^ (std::hash<float>{}(v) + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2));
+    return seed ^ (std::bit_cast<std::uint32_t>(v) + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2));
 }
 
 float Cross(Vec2 o, Vec2 a, Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }

@@ -3,7 +3,9 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -55,7 +57,7 @@ Placement PlacementOf(const SceneObject& o) {
 }
 
 std::size_t HashCombine(std::size_t seed, std::size_t v) { return seed ^ (v + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2)); }
-std::size_t HashFloat(float f) { return std::hash<float>{}(f); }
+std::size_t HashFloat(float f) { return std::bit_cast<std::uint32_t>(f); }
 }  // namespace
 
 // ---------------------------------------------------------------- records
@@ -76,6 +78,7 @@ struct PhysicsWorld::Body {
     b2BodyType type = b2_kinematicBody;
     bool simulated = false;
     bool settingsChanged = true;
+    std::weak_ptr<Component> rigidbody;  // looked up again when settings change
 };
 
 // Two colliders that touch (or did), 2D or 3D. Enter and leave are sent when
@@ -224,8 +227,12 @@ void PhysicsWorld::BuildFixtures(Body& b, ColliderEntry& e) {
 
 void PhysicsWorld::SyncBody(Body& b) {
     SceneObject& o = *b.object;
-    const Rigidbody2D* rb = o.GetComponent<Rigidbody2D>();
-    if (rb && !rb->enabled()) rb = nullptr;
+    if (b.settingsChanged) {
+        Rigidbody2D* found = o.GetComponent<Rigidbody2D>();
+        b.rigidbody = found ? found->shared_from_this() : std::shared_ptr<Component>();
+    }
+    auto rbLock = b.rigidbody.lock();
+    const Rigidbody2D* rb = rbLock && rbLock->IsAlive() && rbLock->enabled() ? static_cast<Rigidbody2D*>(rbLock.get()) : nullptr;
     const bool simulated = rb && rb->bodyType == RigidbodyType2D::Dynamic;
     bool anyTrigger = false;
     for (auto& e : b.colliders) anyTrigger |= e.collider->isTrigger;
@@ -247,14 +254,15 @@ void PhysicsWorld::SyncBody(Body& b) {
         b.type = type;
         b.simulated = simulated;
         rebuildAll = true;
-    } else if (b.settingsChanged && (type != b.type || simulated != b.simulated)) {
+    } else if (type != b.type || simulated != b.simulated) {
         b.body->SetType(type);
         b.body->SetSleepingAllowed(simulated);
         b.type = type;
         b.simulated = simulated;
         rebuildAll = true;
     }
-    if (b.settingsChanged && b.body) b.body->SetGravityScale(simulated ? rb->gravityScale : 0.0f);
+    const float gravityScale = simulated ? rb->gravityScale : 0.0f;
+    if (b.body->GetGravityScale() != gravityScale) b.body->SetGravityScale(gravityScale);
     b.settingsChanged = false;
 
     if (moved) {
@@ -302,7 +310,10 @@ void PhysicsWorld::WriteBackSimulated() {
 void PhysicsWorld::Step(float dt) {
     SyncTransforms();
     world_->SetGravity(B2(gravity));
-    world_->Step(std::max(0.0f, dt), 8, 3);
+    // With nothing simulated, a step of zero time updates the contacts (and so
+    // the triggers) without solving bodies that only follow their transforms.
+    const bool anySimulated = std::any_of(bodies_.begin(), bodies_.end(), [](const auto& b) { return b->simulated; });
+    world_->Step(anySimulated ? std::max(0.0f, dt) : 0.0f, 8, 3);
     WriteBackSimulated();
     Step3D();
     DispatchTriggers();

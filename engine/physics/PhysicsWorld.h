@@ -6,7 +6,8 @@
 // objects of each pair (a pair counts when at least one of its colliders is a
 // trigger). A collider that is disabled, deactivated or destroyed while in a
 // pair sends the leave at once, to both sides; the components of its own
-// object hear it too, so counters kept there stay right.
+// object hear it too (every live component, enabled or not: the object may be
+// on its way out), so counters kept there stay right.
 //
 // Body types. Box2D makes contacts only when at least one body of the pair is
 // dynamic, and the game moves everything by transform. So an object whose
