@@ -10,10 +10,12 @@ namespace engine {
 ENGINE_COMPONENT(BoxCollider3D);
 
 void Collider3D::OnEnable() {
-    if (PhysicsWorld* w = PhysicsWorld::Current()) w->Add(this);
+    world_ = PhysicsWorld::Current();
+    if (world_) world_->Add(this);
 }
 void Collider3D::OnDisable() {
-    if (PhysicsWorld* w = PhysicsWorld::Current()) w->Remove(this);
+    if (world_) world_->Remove(this);
+    world_ = nullptr;
 }
 
 Collider3D::Bounds BoxCollider3D::WorldBounds() const {

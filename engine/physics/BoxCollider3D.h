@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class PhysicsWorld;
+
 class Collider3D : public Component {
 public:
     bool isTrigger = false;
@@ -24,6 +26,9 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    PhysicsWorld* world_ = nullptr;
 };
 
 class BoxCollider3D : public Collider3D {

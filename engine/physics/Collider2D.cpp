@@ -84,15 +84,17 @@ std::vector<std::vector<Vec2>> ConvexPieces(std::vector<Vec2> poly, int maxVerti
 }
 
 void Collider2D::OnEnable() {
-    if (PhysicsWorld* w = PhysicsWorld::Current())
-        w->Add(this);
+    world_ = PhysicsWorld::Current();
+    if (world_)
+        world_->Add(this);
     else
         Log::Warning(Str("'", gameObject().Path(), "': no physics world in this engine; its ", typeName(),
                          " does nothing (install engine::PhysicsWorld)"));
 }
 
 void Collider2D::OnDisable() {
-    if (PhysicsWorld* w = PhysicsWorld::Current()) w->Remove(this);
+    if (world_) world_->Remove(this);
+    world_ = nullptr;
 }
 
 bool Collider2D::OverlapPoint(Vec2 world) const {

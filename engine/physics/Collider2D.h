@@ -14,6 +14,8 @@
 
 namespace engine {
 
+class PhysicsWorld;
+
 class Collider2D : public Component {
 public:
     Vec2 offset{0, 0};
@@ -41,6 +43,9 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    PhysicsWorld* world_ = nullptr;  // the world it joined (its engine's), while enabled
 };
 
 class BoxCollider2D : public Collider2D {
