@@ -120,3 +120,31 @@ TEST_F(PointerEventsTest, ASecondFingerNeitherPressesNorReleases) {
     Frame();
     EXPECT_THAT(Journal(), ElementsAre("A down", "A drag", "A drag", "A up"));
 }
+
+namespace {
+// Writes what it reads in Update, to pin where input, physics and pointer
+// events sit in the frame.
+class FrameReader : public engine::Component {
+public:
+    void Update() override {
+        Journal().push_back(std::string("update pressed=") + (engine::Input::GetMouseButton(0) ? "1" : "0"));
+    }
+};
+}  // namespace
+
+TEST_F(PointerEventsTest, InputThenTriggersThenPointerEventsAllComeBeforeUpdate) {
+    auto* item = Make("Item", {-3, 0, 0});
+    item->gameObject().AddComponent<FrameReader>();
+    Make("Area", {0, 0, 0}, true);
+    Frame();
+    Journal().clear();
+    // One frame: the item jumps onto the area and is pressed there.
+    item->transform().setPosition({0, 0, 0});
+    input->FeedPointerDown(Screen({0.3f, 0, 0}));
+    Frame();
+    ASSERT_EQ(Journal().size(), 4u) << testing::PrintToString(Journal());
+    EXPECT_THAT(std::vector<std::string>(Journal().begin(), Journal().begin() + 2),
+                testing::UnorderedElementsAre("Item enter Area", "Area enter Item"));
+    EXPECT_EQ(Journal()[2], "Area down") << "same depth and order: the later object takes the press";
+    EXPECT_EQ(Journal()[3], "update pressed=1");
+}
