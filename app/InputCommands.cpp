@@ -105,7 +105,9 @@ void Frame(GameApp& app) {
     if (app.running()) app.engine().Step(engine::Engine::kFixedDelta);
 }
 
-int FramesFor(double seconds) { return std::max(1, static_cast<int>(std::lround(seconds / engine::Engine::kFixedDelta))); }
+int FramesFor(double seconds) {
+    return std::max(1, static_cast<int>(std::lround(seconds / engine::Engine::kFixedDelta)));
+}
 
 Json Point(engine::Vec2 p) { return Json::array({p.x, p.y}); }
 

@@ -49,7 +49,8 @@ void Input::FeedMouseButton(int button, bool down) {
             FeedPointerUp(pointer_);
         return;
     }
-    if (button > 0 && button < static_cast<int>(extraButtons_.size())) queue_.push_back({Kind::Button, button, down, {}});
+    if (button > 0 && button < static_cast<int>(extraButtons_.size()))
+        queue_.push_back({Kind::Button, button, down, {}});
 }
 void Input::FeedKey(Key key, bool down) {
     if (key != Key::Count) queue_.push_back({Kind::KeyEvent, static_cast<int>(key), down, {}});

@@ -17,8 +17,8 @@ public:
     struct Bounds {
         Vec3 min, max;
         bool Overlaps(const Bounds& o) const {
-            return min.x <= o.max.x && o.min.x <= max.x && min.y <= o.max.y && o.min.y <= max.y &&
-                   min.z <= o.max.z && o.min.z <= max.z;
+            return min.x <= o.max.x && o.min.x <= max.x && min.y <= o.max.y && o.min.y <= max.y && min.z <= o.max.z &&
+                   o.min.z <= max.z;
         }
     };
     virtual Bounds WorldBounds() const = 0;

@@ -56,7 +56,9 @@ Placement PlacementOf(const SceneObject& o) {
     return p;
 }
 
-std::size_t HashCombine(std::size_t seed, std::size_t v) { return seed ^ (v + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2)); }
+std::size_t HashCombine(std::size_t seed, std::size_t v) {
+    return seed ^ (v + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2));
+}
 std::size_t HashFloat(float f) { return std::bit_cast<std::uint32_t>(f); }
 }  // namespace
 
@@ -88,10 +90,10 @@ struct PhysicsWorld::Pair {
     const void* ra = nullptr;
     const void* rb = nullptr;
     bool is3D = false;
-    int touching = 0;          // touching fixture pairs (2D), or 0/1 (3D)
-    bool reported = false;     // enter sent, leave not yet
-    bool entering = false;     // the enter is being delivered right now
-    bool leaveWaiting = false; // dropped during its own enter: the leave follows it
+    int touching = 0;           // touching fixture pairs (2D), or 0/1 (3D)
+    bool reported = false;      // enter sent, leave not yet
+    bool entering = false;      // the enter is being delivered right now
+    bool leaveWaiting = false;  // dropped during its own enter: the leave follows it
     bool dead = false;
 };
 
@@ -121,7 +123,8 @@ PhysicsWorld* PhysicsWorld::Current() {
     return e ? e->GetSystem<PhysicsWorld>() : nullptr;
 }
 
-PhysicsWorld::PhysicsWorld() : world_(std::make_unique<b2World>(b2Vec2(0, -9.81f))), listener_(std::make_unique<Listener>(*this)) {
+PhysicsWorld::PhysicsWorld()
+    : world_(std::make_unique<b2World>(b2Vec2(0, -9.81f))), listener_(std::make_unique<Listener>(*this)) {
     world_->SetContactListener(listener_.get());
 }
 
@@ -232,7 +235,8 @@ void PhysicsWorld::SyncBody(Body& b) {
         b.rigidbody = found ? found->shared_from_this() : std::shared_ptr<Component>();
     }
     auto rbLock = b.rigidbody.lock();
-    const Rigidbody2D* rb = rbLock && rbLock->IsAlive() && rbLock->enabled() ? static_cast<Rigidbody2D*>(rbLock.get()) : nullptr;
+    const Rigidbody2D* rb =
+        rbLock && rbLock->IsAlive() && rbLock->enabled() ? static_cast<Rigidbody2D*>(rbLock.get()) : nullptr;
     const bool simulated = rb && rb->bodyType == RigidbodyType2D::Dynamic;
     bool anyTrigger = false;
     for (auto& e : b.colliders) anyTrigger |= e.collider->isTrigger;
@@ -438,8 +442,7 @@ void PhysicsWorld::CompactPairs() {
     if (std::none_of(pairs_.begin(), pairs_.end(), [](const Pair& p) { return p.dead; })) return;
     std::erase_if(pairs_, [](const Pair& p) { return p.dead; });
     pairIndex_.clear();
-    for (std::size_t i = 0; i < pairs_.size(); ++i)
-        pairIndex_[std::minmax(pairs_[i].ra, pairs_[i].rb)] = i;
+    for (std::size_t i = 0; i < pairs_.size(); ++i) pairIndex_[std::minmax(pairs_[i].ra, pairs_[i].rb)] = i;
 }
 
 // ---------------------------------------------------------------- 3D boxes

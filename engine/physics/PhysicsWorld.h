@@ -44,8 +44,8 @@ class Collider3D;
 
 struct RaycastHit2D {
     Collider2D* collider = nullptr;
-    Vec3 point;            // where the ray meets the collider's plane
-    float distance = 0;    // along the ray
+    Vec3 point;          // where the ray meets the collider's plane
+    float distance = 0;  // along the ray
 };
 
 class PhysicsWorld {

@@ -11,8 +11,9 @@ namespace engine {
 enum class RigidbodyType2D { Dynamic, Kinematic, Static };
 template <>
 struct EnumNames<RigidbodyType2D> {
-    static constexpr std::pair<RigidbodyType2D, const char*> values[] = {
-        {RigidbodyType2D::Dynamic, "Dynamic"}, {RigidbodyType2D::Kinematic, "Kinematic"}, {RigidbodyType2D::Static, "Static"}};
+    static constexpr std::pair<RigidbodyType2D, const char*> values[] = {{RigidbodyType2D::Dynamic, "Dynamic"},
+                                                                         {RigidbodyType2D::Kinematic, "Kinematic"},
+                                                                         {RigidbodyType2D::Static, "Static"}};
 };
 
 class Rigidbody2D : public Component {

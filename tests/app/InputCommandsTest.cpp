@@ -6,9 +6,9 @@
 
 #include "app/Automation.h"
 #include "app/GameApp.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/PointerEvent.h"
-#include "engine/core/Time.h"
 #include "tests/support/Process.h"
 
 using nlohmann::ordered_json;
@@ -120,9 +120,10 @@ TEST_F(InputCommandsTest, PinchPutsTwoFingersAroundTheTargetAndScalesTheirDistan
 }
 
 TEST_F(InputCommandsTest, InputCommandsRefuseBadTargets) {
-    for (const char* line : {"tap", "tap @", "tap 5", "tap Level_3/Nope", "tap @level.hidden", "press @level.ball extra",
-                             "drag @level.ball", "drag 1 2 3 4 fast", "path 1 2", "path 1 2 x 4", "pinch @level.ball",
-                             "pinch @level.ball -1", "get 1 2", "get", "release"}) {
+    for (const char* line :
+         {"tap", "tap @", "tap 5", "tap Level_3/Nope", "tap @level.hidden", "press @level.ball extra",
+          "drag @level.ball", "drag 1 2 3 4 fast", "path 1 2", "path 1 2 x 4", "pinch @level.ball",
+          "pinch @level.ball -1", "get 1 2", "get", "release"}) {
         SCOPED_TRACE(line);
         auto r = Run(line);
         EXPECT_FALSE(r["ok"]);

@@ -1,9 +1,8 @@
 // The input state as game code reads it, fed the way the window and the
 // automation driver feed it, one frame at a time.
-#include "engine/input/Input.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/input/Input.h"
 #include "tests/support/EngineFixture.h"
 
 using engine::Input;
@@ -20,7 +19,9 @@ protected:
     struct Pointer {
         bool down, held, up;
     };
-    static Pointer Read() { return {Input::GetMouseButtonDown(0), Input::GetMouseButton(0), Input::GetMouseButtonUp(0)}; }
+    static Pointer Read() {
+        return {Input::GetMouseButtonDown(0), Input::GetMouseButton(0), Input::GetMouseButtonUp(0)};
+    }
     Input* input = nullptr;
 };
 }  // namespace

@@ -25,7 +25,8 @@ TEST_F(QueryTest, EveryColliderAtAPointNearestTheCameraFirstThenByDrawingOrderTh
     Make("MidHigh", {0, -0.1f, 0});
     Make("MidLowLater", {-0.1f, 0, 0});
     Make("Elsewhere", {5, 5, 0});
-    engine::PhysicsWorld::SetDrawingOrderHook([](const engine::SceneObject& o) { return o.name() == "MidHigh" ? 4 : 0; });
+    engine::PhysicsWorld::SetDrawingOrderHook(
+        [](const engine::SceneObject& o) { return o.name() == "MidHigh" ? 4 : 0; });
     EXPECT_THAT(Names(engine::Physics2D::OverlapPointAll({0, 0})),
                 ElementsAre("Front", "MidHigh", "MidLowLater", "MidLow", "Back"));
     EXPECT_EQ(engine::Physics2D::OverlapPoint({0, 0})->gameObject().name(), "Front");
@@ -116,8 +117,7 @@ TEST_F(QueryTest, AConcavePolygonIsHitOnlyWhereItIs) {
     ASSERT_EQ(pieces.size(), 1u);
     EXPECT_EQ(pieces[0].size(), 4u);
     std::vector<engine::Vec2> ten;
-    for (int i = 0; i < 10; ++i)
-        ten.push_back({std::cos(i * engine::kPi / 5), std::sin(i * engine::kPi / 5)});
+    for (int i = 0; i < 10; ++i) ten.push_back({std::cos(i * engine::kPi / 5), std::sin(i * engine::kPi / 5)});
     EXPECT_EQ(engine::ConvexPieces(ten, 8).size(), 8u) << "triangles";
     EXPECT_TRUE(engine::ConvexPieces({{0, 0}, {1, 1}, {2, 2}}, 8).empty());
     EXPECT_TRUE(engine::ConvexPieces({{0, 0}, {2, 2}, {2, 0}, {0, 2}}, 8).empty()) << "crosses itself";

@@ -208,7 +208,7 @@ TEST_F(TriggerTest, CollidersLoadFromTemplates) {
           { "name": "Wedge", "components": [ { "type": "PolygonCollider2D", "points": [[0,0],[1,0],[0,1]] } ] },
           { "name": "Iso", "components": [ { "type": "BoxCollider3D", "size": [1, 1, 2], "isTrigger": true } ] }
         ] })"),
-                                                        "inline", nullptr);
+                                                       "inline", nullptr);
     ASSERT_TRUE(tree);
     engine::SceneObject* root = scene().Attach(tree);
     auto* area = root->FindChild("Area")->GetComponent<engine::BoxCollider2D>();
