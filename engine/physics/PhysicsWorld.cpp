@@ -34,6 +34,10 @@ void SendToObject(SceneObject& o, F&& call) {
 
 b2Vec2 B2(Vec2 v) { return {v.x, v.y}; }
 
+std::pair<const void*, const void*> PairKey(const void* a, const void* b) {
+    return std::less<const void*>{}(a, b) ? std::pair{a, b} : std::pair{b, a};
+}
+
 // Where an object sits for Box2D: position and angle in the plane, and the
 // scale its shapes take (y negative when the transform mirrors).
 struct Placement {
@@ -329,7 +333,7 @@ void PhysicsWorld::ContactChanged(b2Fixture* fa, b2Fixture* fb, bool begin) {
     auto* ca = reinterpret_cast<Collider2D*>(fa->GetUserData().pointer);
     auto* cb = reinterpret_cast<Collider2D*>(fb->GetUserData().pointer);
     if (!ca || !cb || ca == cb) return;
-    const auto key = std::minmax<const void*>(ca, cb);
+    const auto key = PairKey(ca, cb);
     auto it = pairIndex_.find(key);
     if (begin) {
         if (!ca->isTrigger && !cb->isTrigger) return;  // two solid colliders: no events
@@ -442,7 +446,7 @@ void PhysicsWorld::CompactPairs() {
     if (std::none_of(pairs_.begin(), pairs_.end(), [](const Pair& p) { return p.dead; })) return;
     std::erase_if(pairs_, [](const Pair& p) { return p.dead; });
     pairIndex_.clear();
-    for (std::size_t i = 0; i < pairs_.size(); ++i) pairIndex_[std::minmax(pairs_[i].ra, pairs_[i].rb)] = i;
+    for (std::size_t i = 0; i < pairs_.size(); ++i) pairIndex_[PairKey(pairs_[i].ra, pairs_[i].rb)] = i;
 }
 
 // ---------------------------------------------------------------- 3D boxes
@@ -466,7 +470,7 @@ void PhysicsWorld::Step3D() {
             Collider3D* b = boxes_[j];
             if (!a->isTrigger && !b->isTrigger) continue;
             if (!a->WorldBounds().Overlaps(b->WorldBounds())) continue;
-            const auto key = std::minmax<const void*>(a, b);
+            const auto key = PairKey(a, b);
             auto it = pairIndex_.find(key);
             if (it == pairIndex_.end() || pairs_[it->second].dead) {
                 Pair p;
