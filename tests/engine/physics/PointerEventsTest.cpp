@@ -148,3 +148,55 @@ TEST_F(PointerEventsTest, InputThenTriggersThenPointerEventsAllComeBeforeUpdate)
     EXPECT_EQ(Journal()[2], "Area down") << "same depth and order: the later object takes the press";
     EXPECT_EQ(Journal()[3], "update pressed=1");
 }
+
+namespace {
+// Follows the finger while pressed and remembers, at release, whether it lay
+// in a trigger area: how a drag-and-drop item works.
+class Dragger : public engine::Component {
+public:
+    int inside = 0;
+    int insideAtRelease = -1;
+    void OnPointerDown(const engine::PointerEvent& e) override {
+        grab = e.worldPosition.xy() - transform().position().xy();
+    }
+    void OnPointerDrag(const engine::PointerEvent& e) override {
+        const engine::Vec2 p = e.worldPosition.xy() - grab;
+        transform().setPosition({p.x, p.y, 0});
+    }
+    void OnPointerUp(const engine::PointerEvent&) override { insideAtRelease = inside; }
+    void OnTriggerEnter2D(engine::Collider2D&) override { ++inside; }
+    void OnTriggerExit2D(engine::Collider2D&) override { --inside; }
+
+private:
+    engine::Vec2 grab;
+};
+}  // namespace
+
+TEST_F(PointerEventsTest, AnItemDraggedIntoATriggerAreaIsInsideWhenReleased) {
+    auto* item = Make("Item", {-3, 0, 0});
+    auto* dragger = item->gameObject().AddComponent<Dragger>();
+    Make("Target", {2, 1, 1}, true);  // behind the item, so presses on the item reach it
+    Frame();
+    // Grab the item off-centre, drag it over the target in a few frames, release.
+    const engine::Vec2 from = Screen({-2.8f, 0.1f, 0}), to = Screen({2.2f, 1.1f, 0});
+    input->FeedPointerDown(from);
+    Frame();
+    for (int i = 1; i <= 5; ++i) {
+        input->FeedPointerMove(engine::Lerp(from, to, i / 5.0f));
+        Frame();
+    }
+    input->FeedPointerUp(to);
+    Frame();
+    EXPECT_EQ(dragger->insideAtRelease, 1);
+    EXPECT_NEAR(item->transform().position().x, 2, 1e-3) << "kept its grab offset";
+    EXPECT_NEAR(item->transform().position().y, 1, 1e-3);
+
+    // Dragged back out: the count falls again.
+    input->FeedPointerDown(to);
+    Frame();
+    input->FeedPointerMove(from);
+    Frame(2);
+    input->FeedPointerUp(from);
+    Frame();
+    EXPECT_EQ(dragger->insideAtRelease, 0);
+}

@@ -176,6 +176,20 @@ TEST_F(TriggerTest, ASimulatedBodyFallsAndRestsOnASolidCollider) {
     EXPECT_THAT(Journal(), IsEmpty());
 }
 
+TEST_F(TriggerTest, ASimulatedBodyFallingThroughATriggerEntersAndLeavesIt) {
+    auto* ground = Make("Ground", {0, -4, 0});
+    ground->size = {10, 1};
+    auto* area = Make("Area", {0, 0, 0}, true);
+    area->size = {4, 0.5f};
+    auto* ball = Make<engine::CircleCollider2D>("Ball", {0, 2, 0});
+    ball->radius = 0.25f;
+    ball->gameObject().AddComponent<engine::Rigidbody2D>();
+    Seconds(3);
+    EXPECT_THAT(Journal(),
+                UnorderedElementsAre("Ball enter Area", "Area enter Ball", "Ball exit Area", "Area exit Ball"));
+    EXPECT_NEAR(ball->transform().position().y, -3.25f, 0.05f);
+}
+
 TEST_F(TriggerTest, ThreeDimensionalBoxesEnterAndLeaveByDepthToo) {
     auto make = [&](const char* name, engine::Vec3 pos, bool trigger) {
         engine::SceneObject* o = scene().CreateObject(name);
