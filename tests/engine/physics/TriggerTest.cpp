@@ -2,6 +2,9 @@
 // and the small 3D boxes.
 #include <gmock/gmock.h>
 
+#include <map>
+#include <random>
+
 #include "engine/core/Template.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "tests/engine/physics/PhysicsFixture.h"
@@ -248,4 +251,70 @@ TEST_F(TriggerTest, BadShapesWarnAndCollideWithNothing) {
     EXPECT_THAT(Journal(), IsEmpty());
     EXPECT_EQ(engine::Log::CountAt(engine::LogLevel::Warning), 3u);
     EXPECT_EQ(world->OverlapPointAll({0.1f, 0}).size(), 1u);
+}
+
+namespace {
+// Checks that each partner's enter and leave alternate, starting with an enter.
+class PairChecker : public engine::Component {
+public:
+    std::map<const engine::Collider2D*, int> inside;
+    int faults = 0, enters = 0;
+    void OnTriggerEnter2D(engine::Collider2D& other) override {
+        ++enters;
+        if (inside[&other]++ != 0) ++faults;
+    }
+    void OnTriggerExit2D(engine::Collider2D& other) override {
+        if (inside[&other]-- != 1) ++faults;
+    }
+};
+}  // namespace
+
+TEST_F(TriggerTest, UnderRandomMovesToggledObjectsAndDestructionsEnterAndLeaveAlwaysAlternate) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> pos(-2, 2), unit(0, 1);
+    std::vector<PairChecker*> checkers;
+    std::vector<engine::SceneObject*> objects;
+    for (int i = 0; i < 24; ++i) {
+        engine::SceneObject* o = scene().CreateObject("O" + std::to_string(i));
+        o->transform().setLocalPosition({pos(rng), pos(rng), 0});
+        engine::Collider2D* c = i % 3 == 0
+                                    ? static_cast<engine::Collider2D*>(o->AddComponent<engine::CircleCollider2D>())
+                                    : o->AddComponent<engine::BoxCollider2D>();
+        c->isTrigger = i % 2 == 0;
+        checkers.push_back(o->AddComponent<PairChecker>());
+        objects.push_back(o);
+    }
+    int totalEnters = 0;
+    for (int frame = 0; frame < 400; ++frame) {
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            engine::SceneObject* o = objects[i];
+            if (!o) continue;
+            const float r = unit(rng);
+            if (r < 0.3f) {
+                o->transform().setPosition({pos(rng), pos(rng), 0});
+            } else if (r < 0.36f) {
+                o->SetActive(!o->activeSelf());
+            } else if (r < 0.40f) {
+                o->transform().setLocalScale({0.5f + unit(rng), 0.5f + unit(rng), 1});
+            } else if (r < 0.42f) {
+                auto* c = o->GetComponent<engine::Collider2D>();
+                c->isTrigger = !c->isTrigger;
+            } else if (r < 0.425f) {
+                totalEnters += checkers[i]->enters;
+                EXPECT_EQ(checkers[i]->faults, 0);
+                scene().Destroy(o);
+                objects[i] = nullptr;
+                checkers[i] = nullptr;
+            }
+        }
+        Frame();
+    }
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        if (!objects[i]) continue;
+        objects[i]->SetActive(false);
+        EXPECT_EQ(checkers[i]->faults, 0) << objects[i]->name();
+        for (auto& [other, n] : checkers[i]->inside) EXPECT_EQ(n, 0) << objects[i]->name() << " left inside";
+        totalEnters += checkers[i]->enters;
+    }
+    EXPECT_GT(totalEnters, 100) << "the scenario does exercise triggers";
 }
