@@ -11,6 +11,11 @@
 //
 // The pointer (mouse button 0) is the primary finger: the finger that landed
 // while no other finger was down. Screen positions are pixels, origin bottom left, y up.
+//
+// For the window: the mouse is finger kMouseFinger (FeedPointerDown/Move/Up);
+// a simulated second finger or real touch fingers take other small ids; SDL's
+// window coordinates run top down, so feed (x, screenHeight - y); on focus
+// loss call FeedReleaseAll so nothing stays held.
 #include <array>
 #include <deque>
 #include <optional>

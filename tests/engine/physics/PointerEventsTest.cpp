@@ -200,3 +200,12 @@ TEST_F(PointerEventsTest, AnItemDraggedIntoATriggerAreaIsInsideWhenReleased) {
     Frame();
     EXPECT_EQ(dragger->insideAtRelease, 0);
 }
+
+TEST_F(PointerEventsTest, LosingFocusReleasesThePressedCollider) {
+    Make("Box", {0, 0, 0});
+    input->FeedPointerDown(Screen({0, 0, 0}));
+    Frame();
+    input->FeedReleaseAll();
+    Frame();
+    EXPECT_THAT(Journal(), ElementsAre("Box down", "Box up"));
+}
