@@ -58,7 +58,9 @@ bool Application::IsOpenableUrl(std::string_view url) {
             curl_url_get(h, CURLUPART_HOST, &host, 0) == CURLUE_OK) {
             const std::string s = Lower(scheme);
             // The address must name its scheme itself: curl would guess one for "example.com".
-            ok = (s == "http" || s == "https") && host[0] != '\0' && Lower(text.substr(0, s.size() + 3)) == s + "://";
+            // and the host must follow "//" at once: curl reads "https:///x" as host "x".
+            ok = (s == "http" || s == "https") && host[0] != '\0' && Lower(text.substr(0, s.size() + 3)) == s + "://" &&
+                 text.size() > s.size() + 3 && text[s.size() + 3] != '/';
         }
         curl_free(scheme);
         curl_free(host);
