@@ -25,6 +25,7 @@ void Install(GameApp& app) {
         net->applied = true;
         if (app.options().offline) controls->network = false;
     }
+    if (controls->network == false) engine::Log::Debug("The network reports unreachable");
     engine::Reachability::SetOverride(controls->network);
     engine::Application::SetDataFolder(app.options().dataDir);
     if (app.options().headless) {

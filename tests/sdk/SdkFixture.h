@@ -2,6 +2,7 @@
 // A running engine with the simulated services of one run, on a fresh data folder.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -37,6 +38,16 @@ protected:
     // Steps frames until `done` holds, at most `seconds` of game time; whether it came.
     bool Until(const std::function<bool()>& done, float seconds = 10) {
         for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i) Frame();
+        return done();
+    }
+
+    // The same, for work on real threads (HTTP): frames are spaced out in wall-clock time.
+    bool UntilWallClock(const std::function<bool()>& done, double seconds = 20) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done() && std::chrono::steady_clock::now() < end) {
+            Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         return done();
     }
 

@@ -33,10 +33,10 @@ protected:
             std::lock_guard lock(m);
             result = r;
         });
-        Until([&] {
+        UntilWallClock([&] {
             std::lock_guard lock(m);
             return result.has_value();
-        }, 30);
+        });
         return result;
     }
     bool Activate(sdk::remoteconfig::RemoteConfig& rc) {
@@ -151,14 +151,30 @@ TEST_F(RemoteConfig, ACacheAgeServesTheLastFetchWithoutAskingTheSourceAgain) {
     EXPECT_EQ(rc.GetString("adduration"), "60");
 }
 
-TEST_F(RemoteConfig, ValuesComeFromAnHttpAddress) {
+// A server on 127.0.0.1 for the length of a test.
+struct LocalServer {
     httplib::Server server;
+    std::thread thread;
+    int port = 0;
+    void Start() {
+        port = server.bind_to_any_port("127.0.0.1");
+        thread = std::thread([this] { server.listen_after_bind(); });
+        while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~LocalServer() {
+        server.stop();
+        if (thread.joinable()) thread.join();
+    }
+};
+
+TEST_F(RemoteConfig, ValuesComeFromAnHttpAddress) {
+    LocalServer local;
+    auto& server = local.server;
     server.Get("/remote.json", [](const httplib::Request&, httplib::Response& res) {
         res.set_content(R"({"ad_timeout": "25"})", "application/json");
     });
-    const int port = server.bind_to_any_port("127.0.0.1");
-    std::thread thread([&] { server.listen_after_bind(); });
-    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    local.Start();
+    const int port = local.port;
 
     for (const char* path : {"/remote.json", "/missing.json"}) {
         sdk::Settings s = sdk::Settings::Defaults();
@@ -177,8 +193,6 @@ TEST_F(RemoteConfig, ValuesComeFromAnHttpAddress) {
         }
     }
     services.reset();
-    server.stop();
-    thread.join();
 }
 
 TEST(RemoteConfigValues, BooleansReadAsTheServiceReadsThem) {
