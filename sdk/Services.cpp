@@ -17,9 +17,9 @@ Services::Services(engine::Engine& engine, Settings settings, std::shared_ptr<Co
     for (int i = 0; i < 4; ++i)
         // Each network draws its fill from its own source, seeded from the run's seed, so the
         // game's random sequence is left alone.
-        ads_[i] = std::make_unique<ads::SimulatedRewardedAdSdk>(Settings::kAdKeys[i], settings_.ads[i], engine,
-                                                                controls_, video_,
-                                                                engine::Random::CurrentSeed() * 4 + i + 1);
+        ads_[i] =
+            std::make_unique<ads::SimulatedRewardedAdSdk>(Settings::kAdKeys[i], settings_.ads[i], engine, controls_,
+                                                          video_, engine::Random::CurrentSeed() * 4 + i + 1);
     // A queued "no fill" lasts for the frame in which a rewarded request found no ad.
     std::weak_ptr<Controls> weak = controls_;
     engine.AddHook(engine::FramePhase::Draw, [weak] {

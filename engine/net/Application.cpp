@@ -27,7 +27,9 @@ std::string Lower(std::string s) {
 }  // namespace
 
 std::string Application::PackageIdentifier() { return build::kPackageIdentifier; }
-std::string Application::StoreListingUrl() { return std::string(build::kStoreListingPrefix) + build::kPackageIdentifier; }
+std::string Application::StoreListingUrl() {
+    return std::string(build::kStoreListingPrefix) + build::kPackageIdentifier;
+}
 std::string Application::TermsOfServiceUrl() { return build::kTermsOfServiceUrl; }
 std::string Application::PrivacyPolicyUrl() { return build::kPrivacyPolicyUrl; }
 

@@ -184,18 +184,19 @@ void HttpClient::Get(HttpRequest request, Callback done) {
     std::weak_ptr<int> alive = alive_;
     ++inFlight_;
     auto queue = mainThread_;
-    raw->thread = std::thread([this, raw, queue, alive, request = std::move(request), done = std::move(done)]() mutable {
-        auto result = std::make_shared<HttpResult>(Perform(request, &abort_));
-        if (queue) {
-            // The client is only destroyed on the main thread, so checking `alive` there is enough.
-            queue->Post([this, alive, result, done = std::move(done)] {
-                if (alive.expired()) return;
-                --inFlight_;
-                if (done) done(*result);
-            });
-        }
-        raw->finished = true;
-    });
+    raw->thread =
+        std::thread([this, raw, queue, alive, request = std::move(request), done = std::move(done)]() mutable {
+            auto result = std::make_shared<HttpResult>(Perform(request, &abort_));
+            if (queue) {
+                // The client is only destroyed on the main thread, so checking `alive` there is enough.
+                queue->Post([this, alive, result, done = std::move(done)] {
+                    if (alive.expired()) return;
+                    --inFlight_;
+                    if (done) done(*result);
+                });
+            }
+            raw->finished = true;
+        });
     jobs_.push_back(std::move(job));
 }
 

@@ -19,18 +19,18 @@
 namespace engine {
 
 struct HttpRequest {
-    std::string url;                      // http or https only
-    std::filesystem::path destination;    // empty: the body is kept in memory
-    double timeoutSeconds = 60;           // the whole transfer
+    std::string url;                    // http or https only
+    std::filesystem::path destination;  // empty: the body is kept in memory
+    double timeoutSeconds = 60;         // the whole transfer
     double connectTimeoutSeconds = 10;
     std::uint64_t maxBytes = 64ull << 20;  // a larger body fails
 };
 
 struct HttpResult {
     bool ok = false;
-    long status = 0;      // the HTTP status, 0 when no answer came
-    std::string error;    // why it failed; empty when ok
-    std::string body;     // for in-memory requests
+    long status = 0;             // the HTTP status, 0 when no answer came
+    std::string error;           // why it failed; empty when ok
+    std::string body;            // for in-memory requests
     std::filesystem::path file;  // the destination, when ok
     std::uint64_t bytes = 0;
 };

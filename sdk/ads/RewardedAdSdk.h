@@ -12,11 +12,11 @@ namespace sdk::ads {
 enum class ShowCompletion { Completed, Skipped, Unknown };
 
 struct PaidRevenue {
-    std::string network;    // the network that served the ad
-    std::string adUnit;     // ad unit or instance name
+    std::string network;  // the network that served the ad
+    std::string adUnit;   // ad unit or instance name
     std::string format = "REWARDED";
     std::string placement;
-    double amount = 0;      // in `currency`
+    double amount = 0;        // in `currency`
     std::int64_t micros = 0;  // the same amount in millionths
     std::string currency = "USD";
 };

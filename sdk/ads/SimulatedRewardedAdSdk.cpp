@@ -157,7 +157,8 @@ void SimulatedRewardedAdSdk::ShowRewarded(const std::string& adUnit, const std::
         const bool began = screen_.Begin(length, endsAfter, [this, adUnit](bool watchedToEnd) {
             Raise([&](const RewardedAdEvents& e) {
                 if (watchedToEnd && e.rewardEarned) e.rewardEarned(adUnit);
-                if (e.showCompleted) e.showCompleted(adUnit, watchedToEnd ? ShowCompletion::Completed : ShowCompletion::Skipped);
+                if (e.showCompleted)
+                    e.showCompleted(adUnit, watchedToEnd ? ShowCompletion::Completed : ShowCompletion::Skipped);
                 if (e.closed) e.closed(adUnit);
             });
         });

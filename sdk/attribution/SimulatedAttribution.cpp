@@ -5,8 +5,7 @@
 namespace sdk::attribution {
 using Json = nlohmann::ordered_json;
 
-SimulatedAttribution::SimulatedAttribution(const std::filesystem::path& dataFolder)
-    : file_(dataFolder / kFileName) {}
+SimulatedAttribution::SimulatedAttribution(const std::filesystem::path& dataFolder) : file_(dataFolder / kFileName) {}
 
 void SimulatedAttribution::Append(const std::string& line) {
     if (!out_.is_open()) out_.open(file_, std::ios::app);
@@ -33,8 +32,12 @@ void SimulatedAttribution::TrackEvent(const Event& event) {
 void SimulatedAttribution::TrackAdRevenue(const AdRevenue& r) {
     std::lock_guard lock(mutex_);
     revenues_.push_back(r);
-    Append(Json{{"adRevenue", r.source}, {"revenue", r.revenue}, {"currency", r.currency}, {"network", r.network},
-                {"unit", r.unit}, {"placement", r.placement}}
+    Append(Json{{"adRevenue", r.source},
+                {"revenue", r.revenue},
+                {"currency", r.currency},
+                {"network", r.network},
+                {"unit", r.unit},
+                {"placement", r.placement}}
                .dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 

@@ -63,8 +63,9 @@ struct Reader {
 };
 
 void ReadAd(const Reader& r, const Json& o, const std::string& w, AdNetworkSettings& s) {
-    r.Unknown(o, w, {"startDelay", "startFails", "loadDelay", "fill", "revenue", "videoSeconds", "showOutcome",
-                     "networkName", "supported"});
+    r.Unknown(o, w,
+              {"startDelay", "startFails", "loadDelay", "fill", "revenue", "videoSeconds", "showOutcome", "networkName",
+               "supported"});
     r.Seconds(o, w, "startDelay", s.startDelay);
     r.Bool(o, w, "startFails", s.startFails);
     r.Seconds(o, w, "loadDelay", s.loadDelay);
@@ -131,7 +132,8 @@ Settings Settings::Parse(const std::string& text, const std::string& source, con
     if (const Json* ads = r.Object(root, "", "ads")) {
         r.Unknown(*ads, "/ads", {kAdKeys[0], kAdKeys[1], kAdKeys[2], kAdKeys[3]});
         for (int i = 0; i < 4; ++i)
-            if (const Json* o = r.Object(*ads, "/ads", kAdKeys[i])) ReadAd(r, *o, std::string("/ads/") + kAdKeys[i], s.ads[i]);
+            if (const Json* o = r.Object(*ads, "/ads", kAdKeys[i]))
+                ReadAd(r, *o, std::string("/ads/") + kAdKeys[i], s.ads[i]);
     }
     if (const Json* o = r.Object(root, "", "analytics")) {
         r.Unknown(*o, "/analytics", {"checkDelay", "dependencies"});
@@ -143,7 +145,9 @@ Settings Settings::Parse(const std::string& text, const std::string& source, con
         r.Unknown(*o, w, {"file", "url", "fetchDelay", "failure", "throttleSeconds"});
         std::string file;
         r.Text(*o, w, "file", file);
-        if (!file.empty()) s.remoteConfig.file = std::filesystem::path(file).is_absolute() ? std::filesystem::path(file) : baseDir / file;
+        if (!file.empty())
+            s.remoteConfig.file =
+                std::filesystem::path(file).is_absolute() ? std::filesystem::path(file) : baseDir / file;
         r.Text(*o, w, "url", s.remoteConfig.url);
         r.Seconds(*o, w, "fetchDelay", s.remoteConfig.fetchDelay);
         r.Text(*o, w, "failure", s.remoteConfig.failure);

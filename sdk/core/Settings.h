@@ -18,24 +18,25 @@ struct AdNetworkSettings {
     double startDelay = 1.0;
     bool startFails = false;
     double loadDelay = 1.0;
-    double fill = 1.0;              // chance that a load finds an ad, 0 to 1
-    double revenue = 0.01;          // expected revenue of a loaded ad, USD
-    double videoSeconds = 5.0;      // length of a shown video
-    AdOutcome showOutcome = AdOutcome::Reward;  // when no outcome is queued
+    double fill = 1.0;                             // chance that a load finds an ad, 0 to 1
+    double revenue = 0.01;                         // expected revenue of a loaded ad, USD
+    double videoSeconds = 5.0;                     // length of a shown video
+    AdOutcome showOutcome = AdOutcome::Reward;     // when no outcome is queued
     std::string networkName = "SimulatedNetwork";  // the network that serves the ads
-    bool supported = true;          // the device is supported
+    bool supported = true;                         // the device is supported
 };
 
 struct AnalyticsSettings {
     double checkDelay = 0.3;
-    std::string dependencies = "available";  // or missing, disabled, invalid, permission, updateRequired, updating, other
+    std::string dependencies =
+        "available";  // or missing, disabled, invalid, permission, updateRequired, updating, other
 };
 
 struct RemoteConfigSettings {
     std::filesystem::path file;  // a JSON object of key -> value; relative to the settings file
     std::string url;             // or an http(s) address serving such an object
     double fetchDelay = 0.5;
-    std::string failure;         // "", "error", "throttled", "invalid" or "cancelled": every fetch fails so
+    std::string failure;  // "", "error", "throttled", "invalid" or "cancelled": every fetch fails so
     double throttleSeconds = 3600;
 };
 
@@ -50,7 +51,7 @@ struct MessagingSettings {
     double tokenDelay = 0.5;
     std::string token = "simulated-registration-token";
     double subscribeDelay = 0.3;
-    std::string subscribeError;   // a service error code name: the subscription fails with it
+    std::string subscribeError;          // a service error code name: the subscription fails with it
     std::string permission = "granted";  // or denied, cancelled
     std::vector<ScheduledMessage> messages;
 };

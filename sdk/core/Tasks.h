@@ -8,7 +8,7 @@ namespace sdk {
 enum class TaskStatus { Completed, Failed, Cancelled };
 
 struct TaskError {
-    std::string code;     // the service's own error code name; empty for other errors
+    std::string code;  // the service's own error code name; empty for other errors
     std::string message;
 };
 

@@ -9,8 +9,8 @@ SimulatedMessaging::SimulatedMessaging(MessagingSettings settings, engine::Engin
     for (const auto& m : settings_.messages) {
         Message msg;
         if (m.hasNotification)
-            msg.notification = Notification{m.title, m.body,
-                                            m.channelId.empty() ? std::nullopt : std::optional<std::string>(m.channelId)};
+            msg.notification = Notification{
+                m.title, m.body, m.channelId.empty() ? std::nullopt : std::optional<std::string>(m.channelId)};
         msg.from = m.from;
         msg.link = m.link;
         msg.data = m.data;

@@ -49,7 +49,8 @@ std::optional<SimulatedRemoteConfig::Values> SimulatedRemoteConfig::ParseValues(
 bool SimulatedRemoteConfig::TextAsBool(const std::string& text) {
     std::string s;
     for (char c : text)
-        if (!std::isspace(static_cast<unsigned char>(c))) s += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (!std::isspace(static_cast<unsigned char>(c)))
+            s += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s == "1" || s == "true" || s == "t" || s == "yes" || s == "y" || s == "on";
 }
 
@@ -81,8 +82,8 @@ void SimulatedRemoteConfig::Fetch(double cacheSeconds, std::function<void(TaskRe
             });
             return;
         }
-        const bool cached = everFetched_ && cacheSeconds > 0 &&
-                            engine::Time::time() - lastFetchGameTime_ < cacheSeconds;
+        const bool cached =
+            everFetched_ && cacheSeconds > 0 && engine::Time::time() - lastFetchGameTime_ < cacheSeconds;
         if (cached) {
             scheduler_.After(0, [this, done = std::move(done)] { Respond(done, TaskResult::Ok()); });
             return;
@@ -93,9 +94,12 @@ void SimulatedRemoteConfig::Fetch(double cacheSeconds, std::function<void(TaskRe
     scheduler_.After(settings_.fetchDelay, [this, done = std::move(done)]() mutable {
         const std::string& f = settings_.failure;
         if (f == "cancelled") return Complete(std::nullopt, FailureReason::Error, "", true, std::move(done));
-        if (f == "throttled") return Complete(std::nullopt, FailureReason::Throttled, "fetch throttled", false, std::move(done));
-        if (f == "invalid") return Complete(std::nullopt, FailureReason::Invalid, "invalid fetch", false, std::move(done));
-        if (f == "error") return Complete(std::nullopt, FailureReason::Error, "simulated fetch error", false, std::move(done));
+        if (f == "throttled")
+            return Complete(std::nullopt, FailureReason::Throttled, "fetch throttled", false, std::move(done));
+        if (f == "invalid")
+            return Complete(std::nullopt, FailureReason::Invalid, "invalid fetch", false, std::move(done));
+        if (f == "error")
+            return Complete(std::nullopt, FailureReason::Error, "simulated fetch error", false, std::move(done));
         if (!engine::Reachability::IsReachable())
             return Complete(std::nullopt, FailureReason::Error, "No network connection", false, std::move(done));
         if (!settings_.url.empty()) {
@@ -104,10 +108,14 @@ void SimulatedRemoteConfig::Fetch(double cacheSeconds, std::function<void(TaskRe
             request.timeoutSeconds = 20;
             request.maxBytes = 1 << 20;
             http_->Get(request, [this, done = std::move(done)](const engine::HttpResult& r) mutable {
-                if (!r.ok) return Complete(std::nullopt, FailureReason::Error, "fetch from " + settings_.url + " failed: " + r.error, false, std::move(done));
+                if (!r.ok)
+                    return Complete(std::nullopt, FailureReason::Error,
+                                    "fetch from " + settings_.url + " failed: " + r.error, false, std::move(done));
                 std::string error;
                 auto values = ParseValues(r.body, &error);
-                if (!values) return Complete(std::nullopt, FailureReason::Error, settings_.url + ": " + error, false, std::move(done));
+                if (!values)
+                    return Complete(std::nullopt, FailureReason::Error, settings_.url + ": " + error, false,
+                                    std::move(done));
                 Complete(std::move(values), FailureReason::Invalid, "", false, std::move(done));
             });
             return;
@@ -123,7 +131,8 @@ void SimulatedRemoteConfig::Fetch(double cacheSeconds, std::function<void(TaskRe
             if (!values) engine::Log::Warning("Remote configuration: " + error);
             return Complete(std::move(values), FailureReason::Error, error, false, std::move(done));
         }
-        if (!controls_->RemoteValues().empty()) return Complete(Values{}, FailureReason::Invalid, "", false, std::move(done));
+        if (!controls_->RemoteValues().empty())
+            return Complete(Values{}, FailureReason::Invalid, "", false, std::move(done));
         Complete(std::nullopt, FailureReason::Error, "no remote-configuration server is set", false, std::move(done));
     });
 }

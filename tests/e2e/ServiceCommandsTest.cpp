@@ -84,7 +84,8 @@ TEST_F(ServiceCommands, RemoteAndEventsAnswer) {
     EXPECT_EQ(a[1], json::parse(R"({"cmd":"events","ok":true,"events":[]})"));
     // The data folder's sdk.json was read: its bad value is reported.
     bool warned = false;
-    for (const auto& l : a[2]["lines"]) warned = warned || l["text"].get<std::string>().find("revenue") != std::string::npos;
+    for (const auto& l : a[2]["lines"])
+        warned = warned || l["text"].get<std::string>().find("revenue") != std::string::npos;
     EXPECT_TRUE(warned) << a[2];
 }
 

@@ -45,24 +45,15 @@ TEST_P(OpenUrl, HandsOnlyHttpAddressesToXdgOpen) {
 INSTANTIATE_TEST_SUITE_P(
     Addresses, OpenUrl,
     testing::Values(UrlCase{"https://tapstory.example/privacy", true},
-                    UrlCase{"http://127.0.0.1:8080/page?id=3&x=%20", true},
-                    UrlCase{"HTTPS://Example.com/Store", true},
+                    UrlCase{"http://127.0.0.1:8080/page?id=3&x=%20", true}, UrlCase{"HTTPS://Example.com/Store", true},
                     UrlCase{"https://play.google.com/store/apps/details?id=com.tapstory.game", true},
-                    UrlCase{"", false},
-                    UrlCase{"file:///etc/passwd", false},
-                    UrlCase{"javascript:alert(1)", false},
-                    UrlCase{"ftp://example.com/file", false},
-                    UrlCase{"mailto:someone@example.com", false},
-                    UrlCase{"intent://scan/#Intent;scheme=zxing;end", false},
-                    UrlCase{"example.com/no-scheme", false},
-                    UrlCase{"--help", false},
-                    UrlCase{"-https://example.com", false},
-                    UrlCase{"https://", false},
-                    UrlCase{"https:///path-without-host", false},
-                    UrlCase{"https://exa mple.com/", false},
+                    UrlCase{"", false}, UrlCase{"file:///etc/passwd", false}, UrlCase{"javascript:alert(1)", false},
+                    UrlCase{"ftp://example.com/file", false}, UrlCase{"mailto:someone@example.com", false},
+                    UrlCase{"intent://scan/#Intent;scheme=zxing;end", false}, UrlCase{"example.com/no-scheme", false},
+                    UrlCase{"--help", false}, UrlCase{"-https://example.com", false}, UrlCase{"https://", false},
+                    UrlCase{"https:///path-without-host", false}, UrlCase{"https://exa mple.com/", false},
                     UrlCase{"https://example.com/\nfile:///etc/passwd", false},
-                    UrlCase{"https://example.com/\tx", false},
-                    UrlCase{"http:example.com", false}));
+                    UrlCase{"https://example.com/\tx", false}, UrlCase{"http:example.com", false}));
 
 TEST(Application, StoreListingIsThePrefixFollowedByThePackageIdentifier) {
     EXPECT_EQ(engine::Application::StoreListingUrl(),

@@ -45,9 +45,8 @@ protected:
         server.Get("/big", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(50000, 'b'), "application/octet-stream");
         });
-        server.Get("/moved", [](const httplib::Request&, httplib::Response& res) {
-            res.set_redirect("file:///etc/hostname");
-        });
+        server.Get("/moved",
+                   [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/hostname"); });
         port = server.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port, 0);
         thread = std::thread([this] { server.listen_after_bind(); });

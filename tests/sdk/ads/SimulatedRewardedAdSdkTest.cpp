@@ -22,14 +22,18 @@ protected:
             s << "loaded " << u << " " << rev;
             calls.Add(s.str());
         };
-        e.loadFailed = [this](const std::string& u, const std::string& err) { calls.Add("load failed " + u + ": " + err); };
+        e.loadFailed = [this](const std::string& u, const std::string& err) {
+            calls.Add("load failed " + u + ": " + err);
+        };
         e.displayed = [this](const std::string& u) { calls.Add("displayed " + u); };
         e.rewardEarned = [this](const std::string& u) { calls.Add("reward " + u); };
         e.showCompleted = [this](const std::string&, ShowCompletion c) {
             calls.Add(c == ShowCompletion::Completed ? "completed" : "skipped");
         };
         e.closed = [this](const std::string& u) { calls.Add("closed " + u); };
-        e.showFailed = [this](const std::string& u, const std::string& err) { calls.Add("show failed " + u + ": " + err); };
+        e.showFailed = [this](const std::string& u, const std::string& err) {
+            calls.Add("show failed " + u + ": " + err);
+        };
         e.revenuePaid = [this](const sdk::ads::PaidRevenue& p) {
             std::ostringstream s;
             s << "paid " << p.network << " " << p.adUnit << " " << p.format << " " << p.placement << " " << p.amount
@@ -160,7 +164,8 @@ TEST_F(RewardedAds, AWatchedVideoCountsDownOnTheScreenThenRewardsAndCloses) {
     ASSERT_TRUE(state);
     EXPECT_EQ(state->title, "Rewarded video");
     EXPECT_FLOAT_EQ(state->length, 4);
-    EXPECT_EQ(calls.Lines(), (std::vector<std::string>{"displayed unit", "paid SimNetworkA unit REWARDED hint 0.02 USD"}));
+    EXPECT_EQ(calls.Lines(),
+              (std::vector<std::string>{"displayed unit", "paid SimNetworkA unit REWARDED hint 0.02 USD"}));
     Seconds(2);
     ASSERT_TRUE(screen.Showing());
     EXPECT_NEAR(screen.Showing()->secondsLeft, 2, 0.05);
@@ -200,10 +205,13 @@ TEST_P(ShowOutcomes, EndAsQueuedElseAsConfigured) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ShowOutcomes,
     testing::Values(
-        OutcomeCase{"nothingQueued", {}, AdOutcome::Reward, {"displayed unit", "reward unit", "completed", "closed unit"}},
+        OutcomeCase{
+            "nothingQueued", {}, AdOutcome::Reward, {"displayed unit", "reward unit", "completed", "closed unit"}},
         OutcomeCase{"queuedSkip", {AdOutcome::Skip}, AdOutcome::Reward, {"displayed unit", "skipped", "closed unit"}},
         OutcomeCase{"queuedFail", {AdOutcome::Fail}, AdOutcome::Reward, {"show failed unit: Simulated show failure"}},
-        OutcomeCase{"queuedReward", {AdOutcome::Reward}, AdOutcome::Fail,
+        OutcomeCase{"queuedReward",
+                    {AdOutcome::Reward},
+                    AdOutcome::Fail,
                     {"displayed unit", "reward unit", "completed", "closed unit"}},
         OutcomeCase{"configuredSkip", {}, AdOutcome::Skip, {"displayed unit", "skipped", "closed unit"}}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -48,14 +48,17 @@ TEST_F(Analytics, TheDependencyCheckAnswersAsConfiguredOnItsOwnThreadAfterItsDel
 TEST_F(Analytics, EventsAreAppendedAsJsonLinesWithTheirParametersInOrder) {
     auto& a = Make().Analytics();
     a.LogEvent("LevelLoaded_07");
-    a.LogEvent("ad_impression", {{"ad_platform", std::string("Sim")}, {"ad_source", std::string("SimNetworkA")},
-                                 {"currency", std::string("USD")}, {"value", 0.02}});
+    a.LogEvent("ad_impression", {{"ad_platform", std::string("Sim")},
+                                 {"ad_source", std::string("SimNetworkA")},
+                                 {"currency", std::string("USD")},
+                                 {"value", 0.02}});
     a.LogEvent("odd \"name\"\n", {{"v", std::nan("")}});
     auto lines = FileLines();
     ASSERT_EQ(lines.size(), 3u) << "each event is on disk when LogEvent returns";
     EXPECT_EQ(lines[0].dump(), R"({"name":"LevelLoaded_07","params":{}})");
-    EXPECT_EQ(lines[1].dump(),
-              R"({"name":"ad_impression","params":{"ad_platform":"Sim","ad_source":"SimNetworkA","currency":"USD","value":0.02}})");
+    EXPECT_EQ(
+        lines[1].dump(),
+        R"({"name":"ad_impression","params":{"ad_platform":"Sim","ad_source":"SimNetworkA","currency":"USD","value":0.02}})");
     EXPECT_EQ(lines[2]["name"], "odd \"name\"\n");
     EXPECT_TRUE(lines[2]["params"]["v"].is_null());
     auto events = controls->Events();
@@ -65,7 +68,10 @@ TEST_F(Analytics, EventsAreAppendedAsJsonLinesWithTheirParametersInOrder) {
 }
 
 TEST_F(Analytics, WithCollectionOffNothingIsSentAndAnEarlierFileIsKept) {
-    { std::ofstream(std::filesystem::path(dir) / "analytics.jsonl") << R"({"name":"from before","params":{}})" << '\n'; }
+    {
+        std::ofstream(std::filesystem::path(dir) / "analytics.jsonl")
+            << R"({"name":"from before","params":{}})" << '\n';
+    }
     auto& a = Make().Analytics();
     a.SetCollectionEnabled(false);
     a.LogEvent("dropped");

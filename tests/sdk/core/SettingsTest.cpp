@@ -35,7 +35,8 @@ TEST_F(SdkSettings, AFullFileSetsEveryService) {
         "messaging": { "token": "t", "tokenDelay": 2, "subscribeError": "Internal", "permission": "denied",
                        "messages": [ { "at": 4, "title": "Hi", "data": { "a": "b" } } ] },
         "social": { "startDelay": 3, "startFails": true }
-    })", "sdk.json", dir);
+    })",
+                                  "sdk.json", dir);
     EXPECT_EQ(Warnings(), 0u);
     const auto& m1 = s.ads[0];
     EXPECT_DOUBLE_EQ(m1.startDelay, 0.2);
@@ -48,7 +49,8 @@ TEST_F(SdkSettings, AFullFileSetsEveryService) {
     EXPECT_EQ(m1.networkName, "Net");
     EXPECT_FALSE(m1.supported);
     EXPECT_DOUBLE_EQ(s.ads[3].fill, 0);
-    EXPECT_DOUBLE_EQ(s.ads[1].revenue, sdk::Settings::Defaults().ads[1].revenue) << "unset networks keep their defaults";
+    EXPECT_DOUBLE_EQ(s.ads[1].revenue, sdk::Settings::Defaults().ads[1].revenue)
+        << "unset networks keep their defaults";
     EXPECT_EQ(s.analytics.dependencies, "missing");
     EXPECT_EQ(s.remoteConfig.file, dir / "remote.json") << "relative to the settings file";
     EXPECT_EQ(s.remoteConfig.failure, "throttled");
@@ -66,7 +68,8 @@ TEST_F(SdkSettings, BadValuesKeepTheirDefaultsWithAWarningEach) {
         "remoteConfig": { "failure": "sometimes" },
         "messaging": { "permission": "perhaps", "messages": 3 },
         "extra": true
-    })", "sdk.json", dir);
+    })",
+                                  "sdk.json", dir);
     EXPECT_EQ(Warnings(), 10u);
     EXPECT_DOUBLE_EQ(s.ads[0].startDelay, d.ads[0].startDelay);
     EXPECT_DOUBLE_EQ(s.ads[0].fill, 1);
