@@ -86,6 +86,7 @@ void Engine::RunHooks(FramePhase phase) {
 void Engine::Step(float unscaledDelta) {
     Time::BeginFrame(unscaledDelta);
     if (DeviceClock::IsManual()) DeviceClock::Advance(unscaledDelta);
+    mainThread_->Drain();
     RunHooks(FramePhase::Input);
     RunHooks(FramePhase::Physics);
     RunHooks(FramePhase::PointerEvents);
@@ -110,6 +111,7 @@ void Engine::Shutdown() {
     scene_.BroadcastQuit();
     scene_.Clear();
     delayed_.Clear();
+    mainThread_->Clear();
 }
 
 }  // namespace engine

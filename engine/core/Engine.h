@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/DelayedCalls.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -36,6 +37,9 @@ public:
     // so per-run state can tell a new run from the old one.
     std::uint64_t runId() const { return runId_; }
     DelayedCalls& delayedCalls() { return delayed_; }
+    // Work posted from other threads, run at the start of each frame before input.
+    MainThreadQueue& mainThread() { return *mainThread_; }
+    std::shared_ptr<MainThreadQueue> mainThreadShared() const { return mainThread_; }
 
     void AddHook(FramePhase phase, std::function<void()> hook);
 
@@ -71,6 +75,7 @@ private:
     void RunHooks(FramePhase phase);
     Scene scene_;
     DelayedCalls delayed_;
+    std::shared_ptr<MainThreadQueue> mainThread_ = std::make_shared<MainThreadQueue>();
     std::vector<std::function<void()>> hooks_[static_cast<int>(FramePhase::Count)];
     std::unordered_map<std::type_index, std::shared_ptr<void>> systems_;
     std::vector<std::shared_ptr<void>> systemOrder_;
