@@ -22,6 +22,8 @@ void GameController::Describe(engine::TypeInfo<GameController>& t) {
         .Field("TextTitle", &GameController::TextTitle);
 }
 
+Level* GameController::CurrentLevel() const { return currentLevel_.get(); }
+
 void GameController::Awake() {
     InitLevel();
     currentLevelID_ = SectionSettings::LastLevel();

@@ -30,7 +30,7 @@ public:
     int TotalCoinEarned() const { return totalCoinEarned_; }
     void TotalCoinEarned(int v) { totalCoinEarned_ = v; }
     engine::SceneObject* CurrentLevelObject() const { return currentLevelObject_.get(); }
-    Level* CurrentLevel() const { return currentLevel_.get(); }
+    Level* CurrentLevel() const;
     int CurrentLevelID() const { return currentLevelID_; }
     void CurrentLevelID(int v) { currentLevelID_ = v; }
     bool IsPlayLevelAds() const { return isPlayLevelAds_; }
