@@ -17,10 +17,12 @@
 #include "engine/anim/Skeleton.h"
 #include "engine/core/Component.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/tween/TweenTargets.h"
 
 namespace engine {
 
-class SkeletonPlayer : public Component {
+// A fade tween reaches the skeleton's colour alpha through AlphaTarget.
+class SkeletonPlayer : public Component, public AlphaTarget {
 public:
     std::string skeletonData;   // resource path of the skeleton file
     std::string initialSkin;    // empty: the default skin only
@@ -54,8 +56,8 @@ public:
     // The skeleton's colour; its alpha fades the whole skeleton (0 transparent, 1 opaque).
     Color GetColor() const { return color_; }
     void SetColor(Color c);
-    float GetAlpha() const { return color_.a; }
-    void SetAlpha(float alpha);
+    float GetAlpha() const override { return color_.a; }
+    void SetAlpha(float alpha) override;
 
     // Poses the skeleton from its tracks now, without advancing time.
     void UpdatePose();
