@@ -1,0 +1,65 @@
+#pragma once
+// SDL2's renderer: either in a window (accelerated where the machine has it,
+// else SDL's software one), or SDL's software renderer on a surface of its own,
+// which needs no display at all (screenshots, CI, --headless).
+#include <memory>
+#include <unordered_map>
+
+#include "engine/render/RenderBackend.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Window;
+
+namespace engine {
+
+class SdlRenderBackend : public RenderBackend {
+public:
+    // Draws into the window; null (with `error`) when SDL cannot make a renderer for it.
+    static std::unique_ptr<SdlRenderBackend> ForWindow(SDL_Window* window, std::string* error = nullptr);
+    // Draws on a fresh surface of this size.
+    static std::unique_ptr<SdlRenderBackend> Offscreen(int width, int height, std::string* error = nullptr);
+    ~SdlRenderBackend() override;
+
+    int outputWidth() const override;
+    int outputHeight() const override;
+    void SetTarget(const std::shared_ptr<RenderTexture>& target) override;
+    void Clear(Color color) override;
+    void DrawTriangles(const TextureSource& texture, const std::vector<Vertex>& vertices,
+                       const std::vector<int>& indices) override;
+    void Present() override;
+    SDL_Surface* ReadPixels() override;
+    void CollectGarbage() override;
+    const char* kind() const override { return window_ ? "window" : "software"; }
+
+    // The software surface (offscreen only).
+    SDL_Surface* surface() const { return surface_; }
+    // Textures currently uploaded (tests and benchmarks watch it).
+    std::size_t textureCount() const { return rasterTextures_.size() + targetTextures_.size(); }
+
+private:
+    SdlRenderBackend() = default;
+    SDL_Texture* TextureFor(const TextureSource& source);
+    bool DrawRectangle(SDL_Texture* tex, const std::vector<Vertex>& v, const std::vector<int>& idx);
+    SDL_Texture* TargetTextureFor(const std::shared_ptr<RenderTexture>& rt);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    struct RasterEntry {
+        std::weak_ptr<const Raster> raster;
+        SDL_Texture* texture;
+    };
+    std::unordered_map<std::uint64_t, RasterEntry> rasterTextures_;
+    struct TargetEntry {
+        std::weak_ptr<RenderTexture> owner;
+        SDL_Texture* texture;
+        std::uint64_t pixelsVersion;
+    };
+    std::unordered_map<std::uint64_t, TargetEntry> targetTextures_;
+    RenderTexture* currentTarget_ = nullptr;
+    std::vector<float> xy_, uv_;
+    std::vector<std::uint32_t> colors_;  // SDL_Color, four bytes
+};
+
+}  // namespace engine
