@@ -232,6 +232,8 @@ std::optional<int> RunWindow(const Options& options) {
     }
     g_backend = backend;
     engine::Screen::SetSize(backend->outputWidth(), backend->outputHeight());
+    engine::Log::Debug(engine::Str("Window open: ", backend->outputWidth(), " x ", backend->outputHeight(),
+                                   " pixels, ", backend->rendererName(), " renderer"));
     int status = 0;
     {
         GameApp app(options);

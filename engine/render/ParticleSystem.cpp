@@ -76,8 +76,9 @@ void ParticleSystem::Update() {
     const float dt = Time::deltaTime();
     for (auto& p : particles_) {
         p.age += dt;
+        // Exact for constant gravity, so the path does not depend on the frame rate.
+        p.position += p.velocity * dt + gravity * (0.5f * dt * dt);
         p.velocity += gravity * dt;
-        p.position += p.velocity * dt;
     }
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
     if (!playing_) return;

@@ -179,6 +179,11 @@ bool SdlRenderBackend::DrawRectangle(SDL_Texture* tex, const std::vector<Vertex>
     return true;
 }
 
+std::string SdlRenderBackend::rendererName() const {
+    SDL_RendererInfo info;
+    return renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && info.name ? info.name : "";
+}
+
 void SdlRenderBackend::Present() {
     if (window_) SDL_RenderPresent(renderer_);
 }

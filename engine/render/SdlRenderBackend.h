@@ -32,6 +32,8 @@ public:
     void CollectGarbage() override;
     const char* kind() const override { return window_ ? "window" : "software"; }
 
+    // SDL's name for the renderer ("opengl", "software", ...).
+    std::string rendererName() const;
     // The software surface (offscreen only).
     SDL_Surface* surface() const { return surface_; }
     // Textures currently uploaded (tests and benchmarks watch it).

@@ -65,12 +65,17 @@ bool Sprite::ParseSvgSize(const std::string& svg, Vec2& size) {
     // Only the root element's size is needed, so a scan for it does; a full XML
     // parser would buy nothing here.
     std::size_t pos = 0;
-    while ((pos = svg.find("<svg", pos)) != std::string::npos) {
+    for (;; ++pos) {
+        pos = svg.find('<', pos);
+        if (pos == std::string::npos) return false;
+        if (svg.compare(pos, 4, "<!--") == 0) {
+            pos = svg.find("-->", pos);
+            if (pos == std::string::npos) return false;
+            continue;
+        }
         const char after = pos + 4 < svg.size() ? svg[pos + 4] : '\0';
-        if (std::isspace(static_cast<unsigned char>(after)) || after == '>') break;
-        pos += 4;
+        if (svg.compare(pos, 4, "<svg") == 0 && (std::isspace(static_cast<unsigned char>(after)) || after == '>')) break;
     }
-    if (pos == std::string::npos) return false;
     const std::size_t close = svg.find('>', pos);
     if (close == std::string::npos) return false;
     const std::string tag = " " + svg.substr(pos + 4, close - pos - 4);
