@@ -112,10 +112,7 @@ private:
     void PointerAt(int wx, int wy) {
         int ww = 1, wh = 1;
         SDL_GetWindowSize(window_, &ww, &wh);
-        const float sx = static_cast<float>(engine::Screen::width()) / std::max(1, ww);
-        const float sy = static_cast<float>(engine::Screen::height()) / std::max(1, wh);
-        pointer_.x = wx * sx;
-        pointer_.y = engine::Screen::height() - wy * sy;
+        WindowToScreen(wx, wy, ww, wh, engine::Screen::width(), engine::Screen::height(), pointer_.x, pointer_.y);
         pointer_.ctrl = (SDL_GetModState() & KMOD_CTRL) != 0;
     }
 
@@ -168,6 +165,10 @@ private:
                 if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) break;
                 PointerAt(e.button.x, e.button.y);
                 pointer_.down = e.type == SDL_MOUSEBUTTONDOWN;
+                if (pointer_.down) {
+                    pointer_.pressX = pointer_.x;
+                    pointer_.pressY = pointer_.y;
+                }
                 pointer_.inside = true;
                 PublishPointer(pointer_);
                 break;

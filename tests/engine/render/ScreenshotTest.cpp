@@ -3,7 +3,10 @@
 
 #include <fstream>
 
+#include "engine/core/Camera.h"
+#include "engine/render/CameraTarget.h"
 #include "engine/render/SdlRenderBackend.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextRasteriser.h"
 #include "tests/engine/render/RenderFixture.h"
 
@@ -97,6 +100,41 @@ TEST_F(ScreenshotTest, ASceneWithoutCameraGivesABlackFrameAndOneWarning) {
     EXPECT_TRUE(testsupport::ColourNear(shot->PixelAt(200, 400), 0, 0, 0));
     Screenshot(draw);
     EXPECT_EQ(engine::Log::CountAt(engine::LogLevel::Warning), 1u);
+}
+
+TEST_F(ScreenshotTest, RenderTexturesShowWhatACameraDrewAndWhatAVideoSet) {
+    auto make = [&](const char* name, engine::Vec3 p) {
+        auto* o = scene().CreateObject(name);
+        o->transform().setLocalPosition(p);
+        return o;
+    };
+    auto* main = make("Main", {0, 0, -10});
+    main->setTag("MainCamera");
+    main->AddComponent<engine::Camera>()->orthographicSize = 4;
+    main->GetComponent<engine::Camera>()->backgroundColor = engine::Color::Black();
+    // A second camera far away looks at a blue square and draws it into a texture.
+    auto cameraTexture = engine::RenderTexture::Create(100, 100, "Feed");
+    auto* far = make("Far", {100, 0, -10});
+    far->AddComponent<engine::Camera>()->orthographicSize = 0.25f;
+    far->AddComponent<engine::CameraTarget>()->texture = cameraTexture;
+    make("Blue", {100, 0, 0})->AddComponent<engine::SpriteRenderer>()->sprite = engine::Sprite::Load("Sprites/Test/blue");
+    auto* feed = make("Feed", {-1, 0, 0})->AddComponent<engine::SpriteRenderer>();
+    feed->texture = cameraTexture;
+    // A video sets its frame's pixels.
+    auto video = engine::RenderTexture::Create(4, 4, "Video");
+    std::vector<std::uint8_t> green(4 * 4 * 4);
+    for (std::size_t i = 0; i < green.size(); i += 4) green[i + 1] = green[i + 3] = 255;
+    video->SetPixels(green.data(), 16);
+    auto* screen = make("Screen", {1, 0, 0})->AddComponent<engine::SpriteRenderer>();
+    screen->texture = video;
+    screen->transform().setLocalScale({25, 25, 1});  // 4 pixels at 100 per unit, shown 100 pixels wide
+
+    auto& draw = engine::DrawSystem::Install(*engine_);
+    auto shot = Screenshot(draw);
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(testsupport::ColourNear(shot->PixelAt(100, 400), 0, 0, 255)) << "the far camera's picture";
+    EXPECT_TRUE(testsupport::ColourNear(shot->PixelAt(300, 400), 0, 255, 0)) << "the video's frame";
+    EXPECT_TRUE(testsupport::ColourNear(shot->PixelAt(200, 400), 0, 0, 0));
 }
 
 TEST_F(ScreenshotTest, AnUnwritablePathFailsWithAReason) {
