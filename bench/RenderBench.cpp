@@ -53,7 +53,7 @@ void BuildScene(engine::Scene& scene) {
     }
 }
 
-void BM_SoftwareFrame1080x1920(benchmark::State& state) {
+void BM_RenderSoftwareFrame1080x1920(benchmark::State& state) {
     engine::Log::SetEcho(false);
     engine::Screen::SetSize(1080, 1920);
     engine::Engine e;
@@ -74,6 +74,6 @@ void BM_SoftwareFrame1080x1920(benchmark::State& state) {
         static_cast<double>(engine::TextRasteriser::Get().rasterisations() - textBefore) /
         static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_SoftwareFrame1080x1920)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderSoftwareFrame1080x1920)->Unit(benchmark::kMillisecond);
 
 }  // namespace

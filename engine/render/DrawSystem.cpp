@@ -23,6 +23,7 @@ DrawSystem::~DrawSystem() = default;
 DrawSystem& DrawSystem::Install(Engine& engine, std::shared_ptr<RenderBackend> backend) {
     DrawSystem& ds = engine.AddSystem<DrawSystem>();
     ds.backend_ = std::move(backend);
+    ds.engine_ = &engine;
     DrawSystem* self = &ds;  // the engine drops its hooks before its systems
     engine.AddHook(FramePhase::Draw, [self] {
         if (!self->backend_) return;
@@ -59,7 +60,7 @@ void DrawSystem::DrawCamera(Camera& camera, RenderBackend& backend, int width, i
     if (camera.clearBackground) backend.Clear(camera.backgroundColor);
     list_.Begin(ViewOf(camera, width, height));
     const float camZ = camera.transform().position().z;
-    Engine* engine = Engine::Current();
+    Engine* engine = engine_ ? engine_ : Engine::Current();
     if (!engine) return;
     const auto& components = engine->scene().ActiveComponents();
     for (std::size_t i = 0; i < components.size(); ++i) {
@@ -76,7 +77,7 @@ void DrawSystem::DrawCamera(Camera& camera, RenderBackend& backend, int width, i
 
 void DrawSystem::Render(RenderBackend& backend) {
     ++framesRendered_;
-    Engine* engine = Engine::Current();
+    Engine* engine = engine_ ? engine_ : Engine::Current();
     std::vector<Camera*> cameras;
     if (engine)
         for (Camera* c : engine->scene().FindObjectsOfType<Camera>())

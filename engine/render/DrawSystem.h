@@ -57,6 +57,7 @@ public:
 
 private:
     void DrawCamera(Camera& camera, RenderBackend& backend, int width, int height);
+    Engine* engine_ = nullptr;  // the engine it was installed in
     std::shared_ptr<RenderBackend> backend_;
     std::unique_ptr<SdlRenderBackend> software_;
     DrawList list_;

@@ -24,6 +24,8 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::ForWindow(SDL_Window* window
         return nullptr;
     }
     SDL_SetRenderDrawBlendMode(b->renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    b->software_ = SDL_GetRendererInfo(b->renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     return b;
 }
 
@@ -35,11 +37,13 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::Offscreen(int width, int hei
         if (error) *error = SDL_GetError();
         return nullptr;
     }
+    b->software_ = true;
     SDL_SetRenderDrawBlendMode(b->renderer_, SDL_BLENDMODE_BLEND);
     return b;
 }
 
 SdlRenderBackend::~SdlRenderBackend() {
+    for (auto& [key, p] : prepared_) SDL_DestroyTexture(p.texture);
     for (auto& [id, e] : rasterTextures_) SDL_DestroyTexture(e.texture);
     for (auto& [id, e] : targetTextures_) SDL_DestroyTexture(e.texture);
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -119,7 +123,7 @@ void SdlRenderBackend::DrawTriangles(const TextureSource& texture, const std::ve
         tex = TextureFor(texture);
         if (!tex) return;
     }
-    if (tex && DrawRectangle(tex, vertices, indices)) return;
+    if (tex && DrawRectangle(texture, tex, vertices, indices)) return;
     const std::size_t n = vertices.size();
     xy_.resize(n * 2);
     uv_.resize(n * 2);
@@ -133,12 +137,20 @@ void SdlRenderBackend::DrawTriangles(const TextureSource& texture, const std::ve
         const SDL_Color c{ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)};
         std::memcpy(&colors_[i], &c, sizeof c);
     }
-    SDL_RenderGeometryRaw(renderer_, tex, xy_.data(), 2 * sizeof(float), reinterpret_cast<const SDL_Color*>(colors_.data()), sizeof(SDL_Color),
+    // Opaque fills need no blending; SDL's software renderer blends each
+    // triangle through a scratch surface, so this is much faster there.
+    bool opaque = !tex;
+    for (std::size_t i = 0; opaque && i < n; ++i) opaque = vertices[i].color.a >= 1.0f;
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderGeometryRaw(renderer_, tex, xy_.data(), 2 * sizeof(float),
+                          reinterpret_cast<const SDL_Color*>(colors_.data()), sizeof(SDL_Color),
                           tex ? uv_.data() : nullptr, 2 * sizeof(float), static_cast<int>(n), indices.data(),
                           static_cast<int>(indices.size()), sizeof(int));
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
-bool SdlRenderBackend::DrawRectangle(SDL_Texture* tex, const std::vector<Vertex>& v, const std::vector<int>& idx) {
+bool SdlRenderBackend::DrawRectangle(const TextureSource& source, SDL_Texture* tex, const std::vector<Vertex>& v,
+                                     const std::vector<int>& idx) {
     // A sprite is one textured rectangle, maybe rotated. SDL's copy draws it
     // exactly; its software triangle path leaves seams on quads that reach
     // past the edge of the target.
@@ -170,6 +182,21 @@ bool SdlRenderBackend::DrawRectangle(SDL_Texture* tex, const std::vector<Vertex>
     const SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
     const double angle = std::atan2(e1.y, e1.x) * 180.0 / 3.14159265358979323846;
     const Color& col = v[0].color;
+    if (software_ && source.raster) {
+        // SDL's software renderer scales or rotates with blending slowly, and
+        // redoes it every frame. The scaled or rotated picture is made once and
+        // kept while it is drawn the same way; each frame is then a plain blit.
+        Prepared* prepared = PreparedFor(source.raster, src, w, h, angle, flip);
+        if (prepared) {
+            const SDL_Rect to{static_cast<int>(std::lround(c.x - prepared->width / 2.0f)),
+                              static_cast<int>(std::lround(c.y - prepared->height / 2.0f)), prepared->width,
+                              prepared->height};
+            SDL_SetTextureColorMod(prepared->texture, ToByte(col.r), ToByte(col.g), ToByte(col.b));
+            SDL_SetTextureAlphaMod(prepared->texture, ToByte(col.a));
+            SDL_RenderCopy(renderer_, prepared->texture, nullptr, &to);
+            return true;
+        }
+    }
     SDL_SetTextureColorMod(tex, ToByte(col.r), ToByte(col.g), ToByte(col.b));
     SDL_SetTextureAlphaMod(tex, ToByte(col.a));
     SDL_RenderCopyExF(renderer_, tex, &src, &dst, std::fabs(angle) < 1e-3 ? 0.0 : angle, nullptr,
@@ -177,6 +204,81 @@ bool SdlRenderBackend::DrawRectangle(SDL_Texture* tex, const std::vector<Vertex>
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
     return true;
+}
+
+namespace {
+// Bilinear sample of an RGBA32 surface at (u, v) in pixels, alpha-weighted so
+// transparent neighbours do not darken an edge.
+void Sample(const SDL_Surface* s, const SDL_Rect& r, float u, float v, Uint8* out) {
+    u -= 0.5f;
+    v -= 0.5f;
+    const int x0 = static_cast<int>(std::floor(u)), y0 = static_cast<int>(std::floor(v));
+    const float fx = u - x0, fy = v - y0;
+    float acc[4] = {0, 0, 0, 0};
+    for (int k = 0; k < 4; ++k) {
+        const int x = x0 + (k & 1), y = y0 + (k >> 1);
+        if (x < 0 || y < 0 || x >= r.w || y >= r.h) continue;
+        const float wgt = ((k & 1) ? fx : 1 - fx) * ((k >> 1) ? fy : 1 - fy);
+        const Uint8* p = static_cast<const Uint8*>(s->pixels) + (r.y + y) * s->pitch + (r.x + x) * 4;
+        const float a = p[3] * wgt;
+        acc[0] += p[0] * a;
+        acc[1] += p[1] * a;
+        acc[2] += p[2] * a;
+        acc[3] += a;
+    }
+    if (acc[3] <= 0.0f) {
+        out[0] = out[1] = out[2] = out[3] = 0;
+        return;
+    }
+    for (int i = 0; i < 3; ++i) out[i] = static_cast<Uint8>(std::clamp(acc[i] / acc[3], 0.0f, 255.0f));
+    out[3] = static_cast<Uint8>(std::clamp(acc[3] + 0.5f, 0.0f, 255.0f));
+}
+}  // namespace
+
+SdlRenderBackend::Prepared* SdlRenderBackend::PreparedFor(const std::shared_ptr<const Raster>& raster,
+                                                          const SDL_Rect& src, float w, float h, double angle,
+                                                          int flip) {
+    SDL_Surface* from = raster->surface();
+    if (!from || from->format->format != SDL_PIXELFORMAT_RGBA32) return nullptr;
+    const bool rotated = std::fabs(angle) >= 0.01;
+    const int iw = std::max(1, static_cast<int>(std::lround(w))), ih = std::max(1, static_cast<int>(std::lround(h)));
+    PreparedKey key{raster->id(), src.x, src.y, src.w, src.h, iw, ih,
+                    rotated ? static_cast<int>(std::lround(angle * 100)) : 0, flip};
+    if (auto it = prepared_.find(key); it != prepared_.end()) {
+        it->second.lastFrame = frame_;
+        return &it->second;
+    }
+    if (static_cast<long long>(iw) * ih > 4096LL * 4096LL) return nullptr;
+    const double rad = angle * 3.14159265358979323846 / 180.0;
+    const float cs = static_cast<float>(std::cos(rad)), sn = static_cast<float>(std::sin(rad));
+    const int bw = rotated ? static_cast<int>(std::ceil(std::fabs(w * cs) + std::fabs(h * sn))) + 2 : iw;
+    const int bh = rotated ? static_cast<int>(std::ceil(std::fabs(w * sn) + std::fabs(h * cs))) + 2 : ih;
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, bw, bh, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!to) return nullptr;
+    const bool plainStretch = !rotated && flip == SDL_FLIP_NONE;
+    if (!(plainStretch && SDL_SoftStretchLinear(from, &src, to, nullptr) == 0)) {
+        // Each target pixel looks back into the source through the inverse rotation.
+        const float sx = src.w / w, sy = src.h / h;
+        for (int py = 0; py < bh; ++py) {
+            Uint8* row = static_cast<Uint8*>(to->pixels) + py * to->pitch;
+            for (int px = 0; px < bw; ++px) {
+                const float dx = px + 0.5f - bw / 2.0f, dy = py + 0.5f - bh / 2.0f;
+                float lx = dx * cs + dy * sn + w / 2, ly = -dx * sn + dy * cs + h / 2;
+                if (flip & SDL_FLIP_HORIZONTAL) lx = w - lx;
+                if (flip & SDL_FLIP_VERTICAL) ly = h - ly;
+                if (lx < -1 || ly < -1 || lx > w + 1 || ly > h + 1) {
+                    std::memset(row + px * 4, 0, 4);
+                    continue;
+                }
+                Sample(from, src, lx * sx, ly * sy, row + px * 4);
+            }
+        }
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, to);
+    SDL_FreeSurface(to);
+    if (!texture) return nullptr;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return &prepared_.emplace(key, Prepared{raster, texture, bw, bh, frame_}).first->second;
 }
 
 std::string SdlRenderBackend::rendererName() const {
@@ -203,6 +305,16 @@ SDL_Surface* SdlRenderBackend::ReadPixels() {
 }
 
 void SdlRenderBackend::CollectGarbage() {
+    // A prepared picture not drawn this frame or the one before is dropped.
+    for (auto it = prepared_.begin(); it != prepared_.end();) {
+        if (it->second.raster.expired() || it->second.lastFrame + 1 < frame_) {
+            SDL_DestroyTexture(it->second.texture);
+            it = prepared_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    ++frame_;
     for (auto it = rasterTextures_.begin(); it != rasterTextures_.end();) {
         if (it->second.raster.expired()) {
             SDL_DestroyTexture(it->second.texture);

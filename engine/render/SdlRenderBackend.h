@@ -10,6 +10,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Window;
+struct SDL_Rect;
 
 namespace engine {
 
@@ -42,7 +43,16 @@ public:
 private:
     SdlRenderBackend() = default;
     SDL_Texture* TextureFor(const TextureSource& source);
-    bool DrawRectangle(SDL_Texture* tex, const std::vector<Vertex>& v, const std::vector<int>& idx);
+    bool DrawRectangle(const TextureSource& source, SDL_Texture* tex, const std::vector<Vertex>& v,
+                       const std::vector<int>& idx);
+    struct Prepared {
+        std::weak_ptr<const Raster> raster;
+        SDL_Texture* texture;
+        int width, height;
+        std::uint64_t lastFrame;
+    };
+    Prepared* PreparedFor(const std::shared_ptr<const Raster>& raster, const SDL_Rect& src, float w, float h,
+                          double angle, int flip);
     SDL_Texture* TargetTextureFor(const std::shared_ptr<RenderTexture>& rt);
 
     SDL_Window* window_ = nullptr;
@@ -59,6 +69,22 @@ private:
         std::uint64_t pixelsVersion;
     };
     std::unordered_map<std::uint64_t, TargetEntry> targetTextures_;
+    // Rasters scaled, flipped or rotated as drawn (software renderers only).
+    struct PreparedKey {
+        std::uint64_t raster;
+        int sx, sy, sw, sh, w, h, angle, flip;
+        bool operator==(const PreparedKey&) const = default;
+    };
+    struct PreparedHash {
+        std::size_t operator()(const PreparedKey& k) const {
+            std::size_t h = std::hash<std::uint64_t>()(k.raster);
+            for (int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h, k.angle, k.flip}) h = h * 1000003u ^ std::hash<int>()(v);
+            return h;
+        }
+    };
+    std::unordered_map<PreparedKey, Prepared, PreparedHash> prepared_;
+    std::uint64_t frame_ = 0;
+    bool software_ = false;
     RenderTexture* currentTarget_ = nullptr;
     std::vector<float> xy_, uv_;
     std::vector<std::uint32_t> colors_;  // SDL_Color, four bytes
