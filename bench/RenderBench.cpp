@@ -63,6 +63,7 @@ void BM_RenderSoftwareFrame1080x1920(benchmark::State& state) {
     ds.Render(*backend);  // the first frame rasterises and uploads
     const auto svgBefore = engine::Sprite::rasterisations();
     const auto textBefore = engine::TextRasteriser::Get().rasterisations();
+    const auto preparedBefore = backend->preparations();
     for (auto _ : state) {
         ds.Render(*backend);
         SDL_Surface* s = backend->surface();
@@ -70,6 +71,8 @@ void BM_RenderSoftwareFrame1080x1920(benchmark::State& state) {
     }
     state.counters["svgRasterisedPerFrame"] =
         static_cast<double>(engine::Sprite::rasterisations() - svgBefore) / static_cast<double>(state.iterations());
+    state.counters["preparedPerFrame"] =
+        static_cast<double>(backend->preparations() - preparedBefore) / static_cast<double>(state.iterations());
     state.counters["textRasterisedPerFrame"] =
         static_cast<double>(engine::TextRasteriser::Get().rasterisations() - textBefore) /
         static_cast<double>(state.iterations());

@@ -255,6 +255,7 @@ SdlRenderBackend::Prepared* SdlRenderBackend::PreparedFor(const std::shared_ptr<
     const int bh = rotated ? static_cast<int>(std::ceil(std::fabs(w * sn) + std::fabs(h * cs))) + 2 : ih;
     SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, bw, bh, 32, SDL_PIXELFORMAT_RGBA32);
     if (!to) return nullptr;
+    ++preparations_;
     const bool plainStretch = !rotated && flip == SDL_FLIP_NONE;
     if (!(plainStretch && SDL_SoftStretchLinear(from, &src, to, nullptr) == 0)) {
         // Each target pixel looks back into the source through the inverse rotation.

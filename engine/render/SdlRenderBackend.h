@@ -33,6 +33,8 @@ public:
     void CollectGarbage() override;
     const char* kind() const override { return window_ ? "window" : "software"; }
 
+    // Pictures scaled or rotated for the software renderer so far (a cache miss each).
+    std::uint64_t preparations() const { return preparations_; }
     // SDL's name for the renderer ("opengl", "software", ...).
     std::string rendererName() const;
     // The software surface (offscreen only).
@@ -84,6 +86,7 @@ private:
     };
     std::unordered_map<PreparedKey, Prepared, PreparedHash> prepared_;
     std::uint64_t frame_ = 0;
+    std::uint64_t preparations_ = 0;
     bool software_ = false;
     RenderTexture* currentTarget_ = nullptr;
     std::vector<float> xy_, uv_;

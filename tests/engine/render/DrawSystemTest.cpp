@@ -5,6 +5,7 @@
 
 #include "engine/core/Camera.h"
 #include "engine/render/CameraTarget.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextRenderer.h"
@@ -183,6 +184,46 @@ TEST_F(DrawSystemTest, TextFollowsItsScaleAndAlignment) {
     backend->Reset();
     Frame();
     EXPECT_NEAR(backend->draws[0].max.y - backend->draws[0].min.y, 2 * h, 4);
+}
+
+TEST_F(DrawSystemTest, LinesFollowTheirObjectUnlessInWorldSpaceAndLoopsClose) {
+    CameraAt({0, 0, -10});
+    auto* o = scene().CreateObject("Line");
+    o->transform().setLocalPosition({1, 1, 0});
+    o->transform().setLocalScale({2, 2, 1});
+    auto* line = o->AddComponent<engine::LineRenderer>();
+    line->points = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}};
+    line->width = 0.02f;  // 2 px: a hairline, no round joins
+    struct Case {
+        bool world, loop;
+        float minX, maxX, minY, maxY;  // pixels, within the line's 1 px half width
+        int triangles;
+    } cases[] = {
+        // Local: (1,1) to (3,3) in the world, pixels x 300..500, y 100..300.
+        {false, false, 300, 500, 100, 300, 4},
+        {true, false, 200, 300, 300, 400, 4},
+        {true, true, 200, 300, 300, 400, 6},
+    };
+    for (const Case& c : cases) {
+        line->useWorldSpace = c.world;
+        line->loop = c.loop;
+        backend->Reset();
+        Frame();
+        ASSERT_EQ(backend->draws.size(), 1u);
+        const RecordedDraw& d = backend->draws[0];
+        EXPECT_EQ(d.texture, "");
+        EXPECT_NEAR(d.min.x, c.minX, 1.01);
+        EXPECT_NEAR(d.max.x, c.maxX, 1.01);
+        EXPECT_NEAR(d.min.y, c.minY, 1.01);
+        EXPECT_NEAR(d.max.y, c.maxY, 1.01);
+        EXPECT_EQ(d.triangleCount, c.triangles);
+    }
+    line->width = 0.2f;  // 20 px: round joins at the three points
+    line->loop = false;
+    backend->Reset();
+    Frame();
+    EXPECT_GT(backend->draws[0].triangleCount, 4 + 3 * 6);
+    EXPECT_NEAR(backend->draws[0].min.x, 200 - 10, 0.5) << "the round end reaches half the width past the point";
 }
 
 }  // namespace

@@ -72,12 +72,14 @@ TEST_F(ScreenshotTest, AnUnchangedFrameRasterisesNothingAndSmallScaleChangesReus
     const auto svg = engine::Sprite::rasterisations();
     const auto text = engine::TextRasteriser::Get().rasterisations();
     const auto textures = backend->textureCount();
+    const auto prepared = backend->preparations();
 
     Frame();
     draw.Render(*backend);
     EXPECT_EQ(engine::Sprite::rasterisations(), svg);
     EXPECT_EQ(engine::TextRasteriser::Get().rasterisations(), text);
     EXPECT_EQ(backend->textureCount(), textures) << "nothing uploaded again";
+    EXPECT_EQ(backend->preparations(), prepared) << "nothing scaled or rotated again";
 
     engine::SceneObject* red = scene().Find("Picture/Red");
     ASSERT_NE(red, nullptr);
