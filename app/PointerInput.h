@@ -8,13 +8,13 @@
 namespace app {
 
 struct PointerState {
-    bool down = false;   // the left button (the finger) is pressed
-    float x = 0, y = 0;  // where the pointer is
-    bool inside = false; // the pointer is over the window
+    bool down = false;             // the left button (the finger) is pressed
+    float x = 0, y = 0;            // where the pointer is
+    bool inside = false;           // the pointer is over the window
     float pressX = 0, pressY = 0;  // where the button went down (the mirror point of a Ctrl drag)
-    bool ctrl = false;   // Ctrl held (a second finger, mirrored about the press point)
-    float wheel = 0;     // wheel steps of this event (pinch: positive spreads)
-    unsigned sequence = 0;  // bumped on every change
+    bool ctrl = false;             // Ctrl held (a second finger, mirrored about the press point)
+    float wheel = 0;               // wheel steps of this event (pinch: positive spreads)
+    unsigned sequence = 0;         // bumped on every change
 };
 
 using PointerSink = std::function<void(const PointerState&)>;

@@ -152,8 +152,14 @@ private:
                             app.engine().SetPaused(false);
                         }
                         break;
-                    case SDL_WINDOWEVENT_ENTER: pointer_.inside = true; PublishPointer(pointer_); break;
-                    case SDL_WINDOWEVENT_LEAVE: pointer_.inside = false; PublishPointer(pointer_); break;
+                    case SDL_WINDOWEVENT_ENTER:
+                        pointer_.inside = true;
+                        PublishPointer(pointer_);
+                        break;
+                    case SDL_WINDOWEVENT_LEAVE:
+                        pointer_.inside = false;
+                        PublishPointer(pointer_);
+                        break;
                     default: break;
                 }
                 break;
@@ -233,8 +239,8 @@ std::optional<int> RunWindow(const Options& options) {
     }
     g_backend = backend;
     engine::Screen::SetSize(backend->outputWidth(), backend->outputHeight());
-    engine::Log::Debug(engine::Str("Window open: ", backend->outputWidth(), " x ", backend->outputHeight(),
-                                   " pixels, ", backend->rendererName(), " renderer"));
+    engine::Log::Debug(engine::Str("Window open: ", backend->outputWidth(), " x ", backend->outputHeight(), " pixels, ",
+                                   backend->rendererName(), " renderer"));
     int status = 0;
     {
         GameApp app(options);

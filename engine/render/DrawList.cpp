@@ -22,7 +22,8 @@ void DrawList::SetKey(int sortingOrder, float z, int sceneIndex) {
 
 void DrawList::AddTriangles(TextureSource texture, std::vector<Vertex> vertices, std::vector<int> indices) {
     if (vertices.empty() || indices.size() < 3) return;
-    items_.push_back(Item{order_, z_, sceneIndex_, seq_++, std::move(texture), std::move(vertices), std::move(indices)});
+    items_.push_back(
+        Item{order_, z_, sceneIndex_, seq_++, std::move(texture), std::move(vertices), std::move(indices)});
 }
 
 bool DrawList::Visible(Vec2 min, Vec2 max) const {
@@ -65,8 +66,7 @@ void DrawList::AddSprite(Sprite& sprite, const Mat4& m, Color color, bool flipX,
     AddSpriteQuad(sprite, corners, color, flipX, flipY);
 }
 
-void DrawList::AddText(const std::string& text, const TextStyle& style, float lineHeight, const Mat4& m,
-                       Color color) {
+void DrawList::AddText(const std::string& text, const TextStyle& style, float lineHeight, const Mat4& m, Color color) {
     if (text.empty() || color.a <= 0 || !(lineHeight > 0)) return;
     // The font's pixel size follows how tall a line lands on the target, so text stays sharp at any scale.
     const float yScale = Vec3(m.m[1][0], m.m[1][1], m.m[1][2]).Length();

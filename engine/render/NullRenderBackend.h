@@ -13,8 +13,8 @@ struct RecordedDraw {
     std::string target;   // the render texture drawn into; "" for the output
     int vertexCount = 0;
     int triangleCount = 0;
-    Color color;          // of the first vertex
-    Vec2 min, max;        // bounds in target pixels (top-left origin)
+    Color color;    // of the first vertex
+    Vec2 min, max;  // bounds in target pixels (top-left origin)
     Vec2 centre() const { return (min + max) * 0.5f; }
 };
 
@@ -24,7 +24,10 @@ public:
 
     int outputWidth() const override { return width_; }
     int outputHeight() const override { return height_; }
-    void SetSize(int width, int height) { width_ = width; height_ = height; }
+    void SetSize(int width, int height) {
+        width_ = width;
+        height_ = height;
+    }
     void SetTarget(const std::shared_ptr<RenderTexture>& target) override;
     void Clear(Color color) override;
     void DrawTriangles(const TextureSource& texture, const std::vector<Vertex>& vertices,
@@ -35,7 +38,11 @@ public:
     std::vector<RecordedDraw> draws;  // every draw since the last Reset
     std::vector<Color> clears;
     int presents = 0;
-    void Reset() { draws.clear(); clears.clear(); presents = 0; }
+    void Reset() {
+        draws.clear();
+        clears.clear();
+        presents = 0;
+    }
     // The draws whose texture name is `texture`, in order.
     std::vector<RecordedDraw> DrawsOf(const std::string& texture) const;
 

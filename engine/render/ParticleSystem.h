@@ -33,7 +33,7 @@ public:
     float startSize = 0.2f, endSize = 0.2f;  // world units across
     Color startColor = Color::White();
     Color endColor{1, 1, 1, 0};
-    Vec2 gravity{0, 0};     // world units per second squared
+    Vec2 gravity{0, 0};  // world units per second squared
     Vec2 direction{0, 1};
     float spreadAngle = 360.0f;
     float shapeRadius = 0.0f;

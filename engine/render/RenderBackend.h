@@ -49,7 +49,7 @@ private:
 struct Vertex {
     Vec2 position;  // target pixels, origin top left, y down
     Color color;
-    Vec2 uv;        // 0..1 across the texture
+    Vec2 uv;  // 0..1 across the texture
 };
 
 // The texture a batch of triangles is drawn with: a raster, a render texture, or nothing (plain colour).

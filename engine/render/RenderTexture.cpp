@@ -18,7 +18,9 @@ constexpr int kMaxSide = 8192;
 }  // namespace
 
 RenderTexture::RenderTexture(int width, int height, std::string name)
-    : width_(std::clamp(width, 1, kMaxSide)), height_(std::clamp(height, 1, kMaxSide)), name_(std::move(name)),
+    : width_(std::clamp(width, 1, kMaxSide)),
+      height_(std::clamp(height, 1, kMaxSide)),
+      name_(std::move(name)),
       id_(g_nextId++) {}
 
 std::shared_ptr<RenderTexture> RenderTexture::Create(int width, int height, std::string name) {
@@ -58,7 +60,7 @@ void RenderTexture::SetPixels(const void* rgba, int pitch) {
 }
 
 bool FieldCodec<std::shared_ptr<RenderTexture>>::Read(const Json& j, std::shared_ptr<RenderTexture>& v,
-                                                     LoadContext& c) {
+                                                      LoadContext& c) {
     if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) {
         v.reset();
         return true;

@@ -31,7 +31,8 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::ForWindow(SDL_Window* window
 
 std::unique_ptr<SdlRenderBackend> SdlRenderBackend::Offscreen(int width, int height, std::string* error) {
     std::unique_ptr<SdlRenderBackend> b(new SdlRenderBackend());
-    b->surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_RGBA32);
+    b->surface_ =
+        SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_RGBA32);
     if (b->surface_) b->renderer_ = SDL_CreateSoftwareRenderer(b->surface_);
     if (!b->renderer_) {
         if (error) *error = SDL_GetError();
@@ -66,8 +67,8 @@ SDL_Texture* SdlRenderBackend::TargetTextureFor(const std::shared_ptr<RenderText
     RenderTexture& rt = *rtp;
     auto it = targetTextures_.find(rt.id());
     if (it == targetTextures_.end()) {
-        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, rt.width(),
-                                           rt.height());
+        SDL_Texture* t =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, rt.width(), rt.height());
         if (!t) {
             Log::Error("Cannot make the render texture '" + rt.name() + "': " + SDL_GetError());
             return nullptr;
@@ -119,7 +120,8 @@ void SdlRenderBackend::DrawTriangles(const TextureSource& texture, const std::ve
     if (vertices.empty() || indices.empty()) return;
     SDL_Texture* tex = nullptr;
     if (!texture.empty()) {
-        if (texture.renderTexture && texture.renderTexture.get() == currentTarget_) return;  // a texture cannot draw into itself
+        if (texture.renderTexture && texture.renderTexture.get() == currentTarget_)
+            return;  // a texture cannot draw into itself
         tex = TextureFor(texture);
         if (!tex) return;
     }
@@ -160,7 +162,7 @@ bool SdlRenderBackend::DrawRectangle(const TextureSource& source, SDL_Texture* t
         if (!(v[i].color == v[0].color)) return false;
     const Vec2 e1 = v[1].position - v[0].position, e2 = v[3].position - v[0].position;
     const float w = e1.Length(), h = e2.Length();
-    if (w < 1e-3f || h < 1e-3f) return true;  // nothing to see
+    if (w < 1e-3f || h < 1e-3f) return true;                         // nothing to see
     if (std::fabs(Vec2::Dot(e1, e2)) > 1e-3f * w * h) return false;  // skewed
     if (Vec2::Distance(v[2].position, v[0].position + e1 + e2) > 0.01f) return false;
     // The picture runs along e1 in u and against e2 in v, unless flipped.
@@ -242,8 +244,9 @@ SdlRenderBackend::Prepared* SdlRenderBackend::PreparedFor(const std::shared_ptr<
     if (!from || from->format->format != SDL_PIXELFORMAT_RGBA32) return nullptr;
     const bool rotated = std::fabs(angle) >= 0.01;
     const int iw = std::max(1, static_cast<int>(std::lround(w))), ih = std::max(1, static_cast<int>(std::lround(h)));
-    PreparedKey key{raster->id(), src.x, src.y, src.w, src.h, iw, ih,
-                    rotated ? static_cast<int>(std::lround(angle * 100)) : 0, flip};
+    PreparedKey key{raster->id(), src.x, src.y, src.w,
+                    src.h,        iw,    ih,    rotated ? static_cast<int>(std::lround(angle * 100)) : 0,
+                    flip};
     if (auto it = prepared_.find(key); it != prepared_.end()) {
         it->second.lastFrame = frame_;
         return &it->second;

@@ -74,7 +74,8 @@ bool Sprite::ParseSvgSize(const std::string& svg, Vec2& size) {
             continue;
         }
         const char after = pos + 4 < svg.size() ? svg[pos + 4] : '\0';
-        if (svg.compare(pos, 4, "<svg") == 0 && (std::isspace(static_cast<unsigned char>(after)) || after == '>')) break;
+        if (svg.compare(pos, 4, "<svg") == 0 && (std::isspace(static_cast<unsigned char>(after)) || after == '>'))
+            break;
     }
     const std::size_t close = svg.find('>', pos);
     if (close == std::string::npos) return false;
@@ -212,7 +213,8 @@ bool FieldCodec<std::shared_ptr<Sprite>>::Read(const Json& j, std::shared_ptr<Sp
         return true;
     }
     if (!j.is_string()) return c.Fail("expected a sprite path");
-    if (!Resources::IsSafePath(j.get<std::string>())) return c.Fail("'" + j.get<std::string>() + "' is not a resource path");
+    if (!Resources::IsSafePath(j.get<std::string>()))
+        return c.Fail("'" + j.get<std::string>() + "' is not a resource path");
     // A missing picture is content to fix, not a reason to lose the whole template: it warns and draws nothing.
     v = Sprite::Load(j.get<std::string>());
     return true;

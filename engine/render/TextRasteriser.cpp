@@ -38,15 +38,15 @@ TTF_Font* TextRasteriser::Font(const std::string& name, int pixelSize) {
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     std::filesystem::path file;
     if (Resources::IsSafePath("Fonts/" + name)) {
-        if (auto found = Resources::Resolve("Fonts/" + name, {".ttf", ".otf"})) file = *found;
+        if (auto found = Resources::Resolve("Fonts/" + name, {".ttf", ".otf"}))
+            file = *found;
         else if (std::filesystem::path sys = std::filesystem::path(kSystemFontDir) / (name + ".ttf");
                  std::filesystem::is_regular_file(sys))
             file = sys;
     }
     TTF_Font* font = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixelSize);
     if (!font) {
-        if (!warnedFonts_[name])
-            Log::Warning("Font '" + name + "' not found; using " + kDefaultFont);
+        if (!warnedFonts_[name]) Log::Warning("Font '" + name + "' not found; using " + kDefaultFont);
         warnedFonts_[name] = true;
         if (name != kDefaultFont) font = Font(kDefaultFont, pixelSize);
     }

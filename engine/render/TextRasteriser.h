@@ -24,7 +24,7 @@ enum class TextAlignment { Left, Center, Right };
 
 struct TextStyle {
     std::string font = "DejaVuSans";
-    int pixelSize = 32;  // the font's size in pixels
+    int pixelSize = 32;                               // the font's size in pixels
     TextAlignment alignment = TextAlignment::Center;  // of the lines of a text with several
 };
 

@@ -1,19 +1,19 @@
 // The window's mouse as the finger: what the input system is handed.
-#include "app/PointerInput.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "app/PointerInput.h"
 
 TEST(PointerInput, WindowPointsBecomeScreenPixelsFromTheBottomLeft) {
     struct Case {
         int wx, wy, ww, wh, sw, sh;
         float x, y;
     } cases[] = {
-        {0, 0, 540, 960, 540, 960, 0.5f, 959.5f},          // top left
-        {539, 959, 540, 960, 540, 960, 539.5f, 0.5f},      // bottom right
-        {270, 480, 540, 960, 1080, 1920, 541, 959},        // a high-DPI window: two pixels per point
-        {10, 10, 0, 0, 100, 100, 10.5f, 89.5f},            // a window that reports no size
+        {0, 0, 540, 960, 540, 960, 0.5f, 959.5f},      // top left
+        {539, 959, 540, 960, 540, 960, 539.5f, 0.5f},  // bottom right
+        {270, 480, 540, 960, 1080, 1920, 541, 959},    // a high-DPI window: two pixels per point
+        {10, 10, 0, 0, 100, 100, 10.5f, 89.5f},        // a window that reports no size
     };
     for (const Case& c : cases) {
         float x = 0, y = 0;

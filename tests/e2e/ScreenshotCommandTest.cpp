@@ -33,8 +33,9 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
     std::vector<std::string> Args(bool headless) {
-        std::vector<std::string> a = {TAPSTORY_BINARY, "--script", "-", "--data-dir", dir + "/data",
-                                      "--resources", dir + "/res", "--resources", TAPSTORY_TEST_FIXTURES};
+        std::vector<std::string> a = {TAPSTORY_BINARY, "--script",    "-",
+                                      "--data-dir",    dir + "/data", "--resources",
+                                      dir + "/res",    "--resources", TAPSTORY_TEST_FIXTURES};
         if (headless) a.insert(a.begin() + 1, "--headless");
         return a;
     }

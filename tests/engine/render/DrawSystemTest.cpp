@@ -1,10 +1,9 @@
 // What the draw system asks of a backend, recorded by the null backend.
-#include "engine/render/DrawSystem.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Camera.h"
 #include "engine/render/CameraTarget.h"
+#include "engine/render/DrawSystem.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/SpriteRenderer.h"
@@ -29,7 +28,8 @@ protected:
         o->AddComponent<engine::Camera>()->orthographicSize = size;
         return o;
     }
-    engine::SpriteRenderer* SpriteAt(const std::string& name, const std::string& sprite, engine::Vec3 p, int order = 0) {
+    engine::SpriteRenderer* SpriteAt(const std::string& name, const std::string& sprite, engine::Vec3 p,
+                                     int order = 0) {
         auto* o = scene().CreateObject(name);
         o->transform().setLocalPosition(p);
         auto* r = o->AddComponent<engine::SpriteRenderer>();
@@ -96,7 +96,8 @@ TEST_F(DrawSystemTest, WhatIsNotShownIsNotDrawn) {
     // The missing sprite is named, once.
     int named = 0;
     for (const auto& l : engine::Log::All())
-        if (l.level == engine::LogLevel::Warning && l.text.find("Sprites/Test/nothing_here") != std::string::npos) ++named;
+        if (l.level == engine::LogLevel::Warning && l.text.find("Sprites/Test/nothing_here") != std::string::npos)
+            ++named;
     EXPECT_EQ(named, 1);
 }
 

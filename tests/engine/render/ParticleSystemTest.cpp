@@ -1,11 +1,10 @@
 // Particle counts over time: bursts, rate, lifetime, the cap, play and stop.
-#include "engine/render/ParticleSystem.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Camera.h"
 #include "engine/core/Random.h"
 #include "engine/render/NullRenderBackend.h"
+#include "engine/render/ParticleSystem.h"
 #include "tests/engine/render/RenderFixture.h"
 
 namespace {

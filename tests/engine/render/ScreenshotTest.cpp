@@ -47,7 +47,8 @@ TEST_F(ScreenshotTest, FixtureSceneHasTheExpectedColoursWhereExpected) {
         {"line is 10 px wide", 200, 504, 255, 255, 0},
         {"beside the line", 200, 512, 0x20, 0x20, 0x20},
     };
-    for (const Probe& p : probes) EXPECT_TRUE(testsupport::ColourNear(shot->PixelAt(p.x, p.y), p.r, p.g, p.b)) << p.what;
+    for (const Probe& p : probes)
+        EXPECT_TRUE(testsupport::ColourNear(shot->PixelAt(p.x, p.y), p.r, p.g, p.b)) << p.what;
 
     // The label: white text centred at y 740, 50 px tall; nothing of it far to the side.
     int lit = 0, litOutside = 0;
@@ -55,8 +56,10 @@ TEST_F(ScreenshotTest, FixtureSceneHasTheExpectedColoursWhereExpected) {
         for (int x = 0; x < 400; ++x) {
             const bool white = shot->PixelAt(x, y).r > 0.8f && shot->PixelAt(x, y).b > 0.8f;
             if (!white) continue;
-            if (x >= 100 && x < 300) ++lit;
-            else if (x < 40 || x >= 360) ++litOutside;
+            if (x >= 100 && x < 300)
+                ++lit;
+            else if (x < 40 || x >= 360)
+                ++litOutside;
         }
     EXPECT_GT(lit, 500) << "the label is drawn";
     EXPECT_LT(lit, 200 * 80 / 2) << "the label is text, not a block";
@@ -119,7 +122,8 @@ TEST_F(ScreenshotTest, RenderTexturesShowWhatACameraDrewAndWhatAVideoSet) {
     auto* far = make("Far", {100, 0, -10});
     far->AddComponent<engine::Camera>()->orthographicSize = 0.25f;
     far->AddComponent<engine::CameraTarget>()->texture = cameraTexture;
-    make("Blue", {100, 0, 0})->AddComponent<engine::SpriteRenderer>()->sprite = engine::Sprite::Load("Sprites/Test/blue");
+    make("Blue", {100, 0, 0})->AddComponent<engine::SpriteRenderer>()->sprite =
+        engine::Sprite::Load("Sprites/Test/blue");
     auto* feed = make("Feed", {-1, 0, 0})->AddComponent<engine::SpriteRenderer>();
     feed->texture = cameraTexture;
     // A video sets its frame's pixels.

@@ -1,10 +1,9 @@
 // Sprites: native sizes known without drawing, SVG size buckets, PNGs, and
 // templates that name sprites by path.
-#include "engine/render/Sprite.h"
-
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "tests/engine/render/RenderFixture.h"
 
@@ -135,8 +134,8 @@ TEST_F(SpriteTest, TemplatesNameSpritesByPathAndAMissingOneStillLoads) {
     EXPECT_EQ(b->size(), (engine::Vec2{0, 0}));
     EXPECT_NE(engine::Log::All().back().text.find("Sprites/Test/absent"), std::string::npos);
 
-    for (const char* bad : {R"({"type": "SpriteRenderer", "sprite": 3})",
-                            R"({"type": "SpriteRenderer", "sprite": "../outside"})"}) {
+    for (const char* bad :
+         {R"({"type": "SpriteRenderer", "sprite": 3})", R"({"type": "SpriteRenderer", "sprite": "../outside"})"}) {
         auto j = engine::Json::parse(std::string(R"({"name": "R", "components": [)") + bad + "]}");
         EXPECT_FALSE(engine::Templates::BuildFromJson(j, "bad.json", &error)) << bad;
         EXPECT_NE(error.find("/components/0/sprite"), std::string::npos) << error;
