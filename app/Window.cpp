@@ -152,10 +152,14 @@ private:
                             app.engine().SetPaused(false);
                         }
                         break;
-                    case SDL_WINDOWEVENT_ENTER:
+                    case SDL_WINDOWEVENT_ENTER: {
+                        int mx = 0, my = 0;
+                        SDL_GetMouseState(&mx, &my);
+                        PointerAt(mx, my);
                         pointer_.inside = true;
                         PublishPointer(pointer_);
                         break;
+                    }
                     case SDL_WINDOWEVENT_LEAVE:
                         pointer_.inside = false;
                         PublishPointer(pointer_);
