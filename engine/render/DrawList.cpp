@@ -59,8 +59,8 @@ void DrawList::AddSpriteQuad(Sprite& sprite, const Vec3 (&corners)[4], Color col
     AddQuad(TextureSource{raster, nullptr}, corners, color, uvMin, uvMax);
 }
 
-void DrawList::AddSprite(Sprite& sprite, const Mat4& m, Color color, bool flipX, bool flipY) {
-    const Vec2 half = sprite.worldSize() * 0.5f;
+void DrawList::AddSprite(Sprite& sprite, const Mat4& m, Color color, bool flipX, bool flipY, Vec2 size) {
+    const Vec2 half = (size.x > 0 && size.y > 0 ? size : sprite.worldSize()) * 0.5f;
     const Vec3 corners[4] = {m.MultiplyPoint({-half.x, -half.y, 0}), m.MultiplyPoint({half.x, -half.y, 0}),
                              m.MultiplyPoint({half.x, half.y, 0}), m.MultiplyPoint({-half.x, half.y, 0})};
     AddSpriteQuad(sprite, corners, color, flipX, flipY);

@@ -54,8 +54,10 @@ public:
                  Vec2 uvMax = {1, 1});
     // A sprite stretched over a world quad, rasterised at the size the quad covers on the target.
     void AddSpriteQuad(Sprite& sprite, const Vec3 (&corners)[4], Color color, bool flipX = false, bool flipY = false);
-    // A sprite at its native size (pixels per unit) about its centre, placed by `localToWorld`.
-    void AddSprite(Sprite& sprite, const Mat4& localToWorld, Color color, bool flipX = false, bool flipY = false);
+    // A sprite about its centre, placed by `localToWorld`: `size` local units
+    // across, or its native size over its pixels per unit when `size` is zero.
+    void AddSprite(Sprite& sprite, const Mat4& localToWorld, Color color, bool flipX = false, bool flipY = false,
+                   Vec2 size = {0, 0});
     // Text whose line is `lineHeight` world units tall, anchored at the local origin
     // (left edge, centre or right edge by alignment; centred vertically).
     void AddText(const std::string& text, const TextStyle& style, float lineHeight, const Mat4& localToWorld,

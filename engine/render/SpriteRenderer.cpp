@@ -7,9 +7,11 @@ namespace engine {
 ENGINE_COMPONENT(SpriteRenderer);
 
 Vec2 SpriteRenderer::size() const {
-    if (texture) return Vec2(static_cast<float>(texture->width()), static_cast<float>(texture->height())) / 100.0f;
-    if (sprite && !sprite->missing()) return sprite->worldSize();
-    return {0, 0};
+    if (texture)
+        return Vec2(static_cast<float>(texture->width()), static_cast<float>(texture->height())) /
+               (pixelsPerUnit > 0 ? pixelsPerUnit : 100.0f);
+    if (!sprite || sprite->missing()) return {0, 0};
+    return pixelsPerUnit > 0 ? sprite->nativeSize() / pixelsPerUnit : sprite->worldSize();
 }
 
 void SpriteRenderer::Draw(DrawList& list) {
@@ -24,7 +26,7 @@ void SpriteRenderer::Draw(DrawList& list) {
         list.AddQuad(TextureSource{nullptr, texture}, corners, color, uvMin, uvMax);
         return;
     }
-    if (sprite) list.AddSprite(*sprite, m, color, flipX, flipY);
+    if (sprite) list.AddSprite(*sprite, m, color, flipX, flipY, size());
 }
 
 }  // namespace engine

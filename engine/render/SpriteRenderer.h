@@ -15,6 +15,8 @@ public:
     bool flipX = false, flipY = false;
     // When set, shown instead of the sprite (a camera's or a video's picture).
     std::shared_ptr<RenderTexture> texture;
+    // Native pixels per world unit; 0 takes the sprite's own (100).
+    float pixelsPerUnit = 0;
 
     // Size in local units, before the transform's scale (zero with nothing to show).
     Vec2 size() const;
@@ -26,7 +28,8 @@ public:
             .Field("color", &SpriteRenderer::color)
             .Field("flipX", &SpriteRenderer::flipX)
             .Field("flipY", &SpriteRenderer::flipY)
-            .Field("texture", &SpriteRenderer::texture);
+            .Field("texture", &SpriteRenderer::texture)
+            .Field("pixelsPerUnit", &SpriteRenderer::pixelsPerUnit);
     }
 };
 

@@ -113,7 +113,9 @@ TEST_F(SpriteTest, TemplatesNameSpritesByPathAndAMissingOneStillLoads) {
         "children": [
           { "name": "A", "components": [ { "type": "SpriteRenderer", "sprite": "Sprites/Test/red", "flipY": true,
                                             "color": "#ff000080", "order": 4 } ] },
-          { "name": "B", "components": [ { "type": "SpriteRenderer", "sprite": "Sprites/Test/absent" } ] }
+          { "name": "B", "components": [ { "type": "SpriteRenderer", "sprite": "Sprites/Test/absent" } ] },
+          { "name": "C", "components": [ { "type": "SpriteRenderer", "sprite": "Sprites/Test/halves",
+                                            "pixelsPerUnit": 50 } ] }
         ] })");
     std::string error;
     auto root = engine::Templates::BuildFromJson(json, "inline.json", &error);
