@@ -18,6 +18,9 @@ namespace {
 std::atomic<std::uint64_t> g_rasterisations{0};
 constexpr int kMaxRasterSide = 4096;
 constexpr std::size_t kSizesKept = 4;
+std::uint64_t g_useClock = 0;  // one clock for every sprite: "used longest ago" compares across them
+std::size_t g_cachedBytes = 0;
+std::size_t g_budget = 256u << 20;
 
 std::map<std::string, std::shared_ptr<Sprite>, std::less<>>& Loaded() {
     static std::map<std::string, std::shared_ptr<Sprite>, std::less<>> m;
@@ -160,6 +163,43 @@ std::shared_ptr<Sprite> Sprite::Load(const std::string& path) {
 
 void Sprite::ClearCache() { Loaded().clear(); }
 
+Sprite::~Sprite() {
+    while (!cache_.empty()) Forget(cache_.size() - 1);
+}
+
+void Sprite::Forget(std::size_t index) {
+    const Cached& c = cache_[index];
+    g_cachedBytes -= static_cast<std::size_t>(c.width) * c.height * 4;
+    cache_.erase(cache_.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void Sprite::TrimToBudget(const Sprite* keep) {
+    // Only sprites loaded by path are reachable here; the picture just made is kept.
+    while (g_cachedBytes > g_budget) {
+        Sprite* owner = nullptr;
+        std::size_t index = 0;
+        std::uint64_t oldest = ~0ull;
+        for (auto& [path, sprite] : Loaded())
+            for (std::size_t i = 0; i < sprite->cache_.size(); ++i) {
+                const bool newest = sprite.get() == keep && i + 1 == sprite->cache_.size();
+                if (!newest && sprite->cache_[i].lastUse < oldest) {
+                    oldest = sprite->cache_[i].lastUse;
+                    owner = sprite.get();
+                    index = i;
+                }
+            }
+        if (!owner) return;
+        owner->Forget(index);
+    }
+}
+
+std::size_t Sprite::cachedBytes() { return g_cachedBytes; }
+
+void Sprite::SetCacheBudget(std::size_t bytes) {
+    g_budget = bytes;
+    TrimToBudget(nullptr);
+}
+
 std::uint64_t Sprite::rasterisations() { return g_rasterisations.load(); }
 
 int Sprite::BucketFor(float pixels) {
@@ -182,10 +222,10 @@ std::shared_ptr<const Raster> Sprite::RasterFor(float pixelWidth, float pixelHei
     const float s = static_cast<float>(longSide) / longNative;
     const int w = std::clamp(static_cast<int>(std::lround(nativeSize_.x * s)), 1, kMaxRasterSide);
     const int h = std::clamp(static_cast<int>(std::lround(nativeSize_.y * s)), 1, kMaxRasterSide);
-    ++useClock_;
+    ++g_useClock;
     for (auto& c : cache_)
         if (c.width == w && c.height == h) {
-            c.lastUse = useClock_;
+            c.lastUse = g_useClock;
             return c.raster;
         }
     SDL_RWops* rw = SDL_RWFromConstMem(svg_.data(), static_cast<int>(svg_.size()));
@@ -201,9 +241,11 @@ std::shared_ptr<const Raster> Sprite::RasterFor(float pixelWidth, float pixelHei
     if (cache_.size() >= kSizesKept) {
         auto oldest = std::min_element(cache_.begin(), cache_.end(),
                                        [](const Cached& a, const Cached& b) { return a.lastUse < b.lastUse; });
-        cache_.erase(oldest);
+        Forget(static_cast<std::size_t>(oldest - cache_.begin()));
     }
-    cache_.push_back(Cached{w, h, useClock_, raster});
+    cache_.push_back(Cached{w, h, g_useClock, raster});
+    g_cachedBytes += static_cast<std::size_t>(w) * h * 4;
+    if (g_cachedBytes > g_budget) TrimToBudget(this);
     return raster;
 }
 

@@ -49,6 +49,10 @@ public:
     static int BucketFor(float pixels);
     // SVG rasterisations since the start of the process.
     static std::uint64_t rasterisations();
+    // Bytes of SVG pictures cached, over all sprites. Past the budget the
+    // pictures used longest ago are dropped (and made again if drawn again).
+    static std::size_t cachedBytes();
+    static void SetCacheBudget(std::size_t bytes);
 
     // Width and height of an SVG's root element (width/height attributes in
     // px, else the viewBox); false when it has neither.
@@ -56,6 +60,8 @@ public:
 
 private:
     Sprite() = default;
+    void Forget(std::size_t index);
+    static void TrimToBudget(const Sprite* keep);
     std::string name_;
     Kind kind_ = Kind::Missing;
     Vec2 nativeSize_{0, 0};
@@ -69,7 +75,11 @@ private:
         std::shared_ptr<const Raster> raster;
     };
     std::vector<Cached> cache_;
-    std::uint64_t useClock_ = 0;
+
+public:
+    ~Sprite();
+    Sprite(const Sprite&) = delete;
+    Sprite& operator=(const Sprite&) = delete;
 };
 
 using SpritePtr = std::shared_ptr<Sprite>;

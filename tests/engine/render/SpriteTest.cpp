@@ -99,6 +99,33 @@ TEST_F(SpriteTest, SvgIsRasterisedAtTheDrawnSizeKeepingItsShape) {
     EXPECT_TRUE(testsupport::ColourNear(small->PixelAt(small->width() - 5, small->height() / 2), 0, 0, 255));
 }
 
+TEST_F(SpriteTest, PicturesUsedLongestAgoGoFirstPastTheCacheBudget) {
+    const std::size_t base = engine::Sprite::cachedBytes();
+    auto red = engine::Sprite::Load("Sprites/Test/red");
+    auto blue = engine::Sprite::Load("Sprites/Test/blue");
+    auto green = engine::Sprite::Load("Sprites/Test/green");
+    const int side = engine::Sprite::BucketFor(100);
+    const std::size_t one = static_cast<std::size_t>(side) * side * 4;
+    red->RasterFor(100, 100);
+    blue->RasterFor(100, 100);
+    EXPECT_EQ(engine::Sprite::cachedBytes(), base + 2 * one);
+    red->RasterFor(100, 100);  // red is now the more recent
+    engine::Sprite::SetCacheBudget(base + 2 * one);
+    const auto before = engine::Sprite::rasterisations();
+    green->RasterFor(100, 100);  // over budget: blue goes
+    EXPECT_EQ(engine::Sprite::cachedBytes(), base + 2 * one);
+    red->RasterFor(100, 100);
+    EXPECT_EQ(engine::Sprite::rasterisations(), before + 1) << "red was kept";
+    blue->RasterFor(100, 100);
+    EXPECT_EQ(engine::Sprite::rasterisations(), before + 2) << "blue was dropped and is made again";
+    engine::Sprite::SetCacheBudget(256u << 20);
+    engine::Sprite::ClearCache();
+    red.reset();
+    blue.reset();
+    green.reset();
+    EXPECT_EQ(engine::Sprite::cachedBytes(), base) << "freed sprites give their bytes back";
+}
+
 TEST_F(SpriteTest, BrokenSvgWarnsOnceAndDrawsNothing) {
     auto none = engine::Sprite::FromSvg("Sprites/Sizeless", "<svg><rect width='5' height='5'/></svg>");
     EXPECT_TRUE(none->missing());
