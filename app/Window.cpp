@@ -1,5 +1,7 @@
 #include "app/Window.h"
 
+#include "app/WindowInput.h"
+
 #include <SDL2/SDL.h>
 
 #include <cstdlib>
@@ -10,6 +12,7 @@
 #include "app/Automation.h"
 #include "app/GameApp.h"
 #include "app/PointerInput.h"
+#include "engine/input/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
@@ -142,6 +145,9 @@ private:
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                         if (!paused_ && app.running()) {
                             paused_ = true;
+                            // Fingers held when focus went are lifted: no stuck press on return.
+                            if (auto* input = engine::Input::Current()) input->FeedReleaseAll();
+                            pointer_.down = false;
                             app.engine().SetPaused(true);
                             app.store().Save();
                         }
@@ -243,6 +249,7 @@ std::optional<int> RunWindow(const Options& options) {
     }
     g_backend = backend;
     engine::Screen::SetSize(backend->outputWidth(), backend->outputHeight());
+    ConnectMouseToInput();
     engine::Log::Debug(engine::Str("Window open: ", backend->outputWidth(), " x ", backend->outputHeight(), " pixels, ",
                                    backend->rendererName(), " renderer"));
     int status = 0;
