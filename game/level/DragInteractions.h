@@ -8,6 +8,7 @@
 namespace engine {
 class Sprite;
 class SpriteRenderer;
+class SkeletonAnimation;
 }  // namespace engine
 
 class HandleDragDrop : public engine::Component {
@@ -47,8 +48,9 @@ private:
     void TakeStartPlace();
     void SetOrders(int order);
     engine::Vec3 PointerWorld(const engine::PointerEvent& e) const;
-    int originalOrder = 0;
-    bool hasSprite_ = false;
+    engine::Ref<engine::SpriteRenderer> spriteRenderer;
+    engine::Ref<engine::SkeletonAnimation> meshRenderer;  // a skeleton draws as a mesh
+    int originalOrder = 0, originalOrderA = 0;
 };
 
 class HandleSwipe : public engine::Component {
