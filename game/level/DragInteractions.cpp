@@ -8,6 +8,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/foundation/Utility.h"
 #include "game/level/Level.h"
+#include "game/level/LevelLists.h"
 #include "game/level/LevelSound.h"
 
 ENGINE_COMPONENT(HandleDragDrop);
@@ -19,8 +20,6 @@ constexpr int kDraggedOrder = 20;  // a held item draws above the scene
 bool Pair(const engine::SceneObject& a, const engine::SceneObject& b, const char* tagA, const char* tagB) {
     return (a.CompareTag(tagA) && b.CompareTag(tagB)) || (a.CompareTag(tagB) && b.CompareTag(tagA));
 }
-
-LevelSound* SoundOf(Level* level) { return level ? level->levelSound.get() : nullptr; }
 
 void ShowIndex(const std::vector<engine::Ref<engine::SceneObject>>& list, int oneBased) {
     if (oneBased < 1 || oneBased > static_cast<int>(list.size())) return;

@@ -13,6 +13,7 @@
 #include "game/level/GameController.h"
 #include "game/level/Level.h"
 #include "game/level/LevelHint.h"
+#include "game/level/LevelLists.h"
 #include "game/level/LevelSound.h"
 
 ENGINE_COMPONENT(OnTap);
@@ -26,13 +27,6 @@ Level* CurrentLevel() {
 }
 
 namespace {
-LevelSound* SoundOf(Level* level) { return level ? level->levelSound.get() : nullptr; }
-
-void SetAll(const std::vector<engine::Ref<engine::SceneObject>>& list, bool active) {
-    for (const auto& ref : list)
-        if (engine::SceneObject* o = ref.get()) o->SetActive(active);
-}
-
 engine::Vec2 PointerScreen() {
     const engine::Vec3 p = engine::Input::mousePosition();
     return {p.x, p.y};
@@ -80,8 +74,8 @@ void OnTap::OnPointerUp(const engine::PointerEvent& e) {
     }
     const std::string& tag = gameObject().tag();
     if (tag == "TapShowHide") {
-        SetAll(LstTapShow, true);
-        SetAll(LstTapHide, false);
+        SetActiveAll(LstTapShow, true);
+        SetActiveAll(LstTapHide, false);
         acTion.Invoke();
         if (level) {
             level->hint2 = true;
@@ -90,8 +84,8 @@ void OnTap::OnPointerUp(const engine::PointerEvent& e) {
         }
     }
     if (tag == "TapPlay" && level) {
-        SetAll(level->ListTapOff, false);
-        SetAll(level->ListTapOn, true);
+        SetActiveAll(level->ListTapOff, false);
+        SetActiveAll(level->ListTapOn, true);
     }
     if (tag == "TapWin") {
         StartRoutine(ScaleObject(scaleFactor));

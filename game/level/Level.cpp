@@ -6,6 +6,7 @@
 #include "game/foundation/TaskUtil.h"
 #include "game/level/GameController.h"
 #include "game/level/LevelHint.h"
+#include "game/level/LevelLists.h"
 #include "game/level/LevelSound.h"
 #include "engine/input/Input.h"
 #include "game/foundation/Utility.h"
@@ -37,13 +38,6 @@ void Level::Describe(engine::TypeInfo<Level>& t) {
         .Method("ResetCountObject", &Level::ResetCountObject);
 }
 
-namespace {
-void SetAll(const std::vector<engine::Ref<engine::SceneObject>>& list, bool active) {
-    for (const auto& ref : list)
-        if (engine::SceneObject* o = ref.get()) o->SetActive(active);
-}
-}  // namespace
-
 void Level::Start() {
     usehint = false;
     IsDragGame = false;
@@ -53,7 +47,7 @@ void Level::Start() {
     if (engine::Camera* cam = engine::Camera::main()) mainCamera = cam->ref<engine::Camera>();
     engine::Input::setMultiTouchEnabled(false);
     if (auto* sound = gameObject().GetComponent<LevelSound>()) levelSound = sound->ref<LevelSound>();
-    SetAll(Tick, false);
+    SetActiveAll(Tick, false);
 }
 
 void Level::Update() {
@@ -88,7 +82,7 @@ void Level::HintsOff() {
 void Level::CheckWin() {
     if (isLose_) return;
     HintsOff();
-    SetAll(Tick, true);
+    SetActiveAll(Tick, true);
     if (isWin_) {
         isTrailRender = true;
         if (GameController* gc = GameController::Instance()) gc->DoWin();
@@ -181,8 +175,8 @@ void Level::UseHint() {
 }
 
 void Level::ShowHideObjLose() {
-    SetAll(Show, true);
-    SetAll(Hide, false);
+    SetActiveAll(Show, true);
+    SetActiveAll(Hide, false);
 }
 
 void Level::ResetCountObject() {

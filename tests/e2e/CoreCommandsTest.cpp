@@ -10,41 +10,21 @@
 #include <fstream>
 #include <sstream>
 
-#include "tests/support/Process.h"
+#include "tests/support/BinaryFixture.h"
 
 using nlohmann::json;
 using testsupport::RunProcess;
 
 namespace {
 
-std::vector<json> Lines(const std::string& out) {
-    std::vector<json> v;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty()) continue;
-        v.push_back(json::parse(line));
-    }
-    return v;
-}
-
-class CoreCommands : public testing::Test {
-protected:
-    void SetUp() override { dataDir = testsupport::MakeTempDir("tapstory-e2e"); }
-    void TearDown() override { std::filesystem::remove_all(dataDir); }
-    testsupport::ProcessResult Run(const std::string& script, std::vector<std::string> extra = {}) {
-        std::vector<std::string> argv = {TAPSTORY_BINARY, "--headless", "--script", "-", "--data-dir", dataDir};
-        argv.insert(argv.end(), extra.begin(), extra.end());
-        return RunProcess(argv, script);
-    }
-    std::string dataDir;
-};
+class CoreCommands : public testsupport::BinaryTest {};
 
 }  // namespace
 
 TEST_F(CoreCommands, WaitPrefsQuitAnswerThreeLinesAndExitZero) {
     auto r = Run("wait 1\nprefs\nquit\n");
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    auto lines = Lines(r.out);
+    auto lines = testsupport::JsonLines(r.out);
     ASSERT_EQ(lines.size(), 3u) << r.out;
     EXPECT_EQ(lines[0], json::parse(R"({"cmd":"wait","ok":true})"));
     EXPECT_EQ(lines[1]["cmd"], "prefs");
@@ -58,7 +38,7 @@ TEST_F(CoreCommands, RestartKeepsTheStoreAndTheClockCarriesOn) {
     script << f.rdbuf();
     auto r = Run(script.str());
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    auto lines = Lines(r.out);
+    auto lines = testsupport::JsonLines(r.out);
     ASSERT_EQ(lines.size(), 11u) << r.out;
     const json& before = lines[6]["values"];
     EXPECT_EQ(before["CoinKey"], json::parse(R"({"type":"int","value":120})"));
@@ -72,7 +52,7 @@ TEST_F(CoreCommands, RestartKeepsTheStoreAndTheClockCarriesOn) {
 TEST_F(CoreCommands, FailuresAnswerOkFalseAndTheExitStatusIsOne) {
     auto r = Run("frames 2\nsetpref K int notanumber\nsetpref K bool 1\nwait -1\nteleport 3\ntap @nowhere\nclock soon\nquit\n");
     EXPECT_EQ(r.exitCode, 1);
-    auto lines = Lines(r.out);
+    auto lines = testsupport::JsonLines(r.out);
     ASSERT_EQ(lines.size(), 8u);
     EXPECT_TRUE(lines[0]["ok"]);
     for (int i = 1; i <= 6; ++i) {

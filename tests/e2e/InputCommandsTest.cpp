@@ -12,21 +12,6 @@ using nlohmann::json;
 
 namespace {
 
-std::vector<json> Lines(const std::string& out) {
-    std::vector<json> v;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty()) v.push_back(json::parse(line));
-    return v;
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream f(path);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
 class InputCommands : public testing::Test {
 protected:
     void SetUp() override { dataDir = testsupport::MakeTempDir("tapstory-e2e-input"); }
@@ -42,9 +27,9 @@ protected:
 }  // namespace
 
 TEST_F(InputCommands, TapsFixtureObjectsByPathIdAndPointAndReadsThemBack) {
-    auto r = Run(ReadFile(std::string(TAPSTORY_E2E_DIR) + "/input.play"));
+    auto r = Run(testsupport::ReadFile(std::string(TAPSTORY_E2E_DIR) + "/input.play"));
     EXPECT_EQ(r.exitCode, 1) << "the script ends with failing commands on purpose\n" << r.err;
-    auto l = Lines(r.out);
+    auto l = testsupport::JsonLines(r.out);
     ASSERT_EQ(l.size(), 20u) << r.out;
 
     // get by path: on a 1080 x 1920 screen, orthographic size 5, (1, 2) is at (732, 1344).

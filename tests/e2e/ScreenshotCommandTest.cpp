@@ -15,14 +15,6 @@ using testsupport::RunProcess;
 
 namespace {
 
-std::vector<json> Lines(const std::string& out) {
-    std::vector<json> v;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty()) v.push_back(json::parse(line));
-    return v;
-}
-
 class ScreenshotCommand : public testing::Test {
 protected:
     void SetUp() override {
@@ -63,7 +55,7 @@ TEST_F(ScreenshotCommand, HeadlessWritesThePictureAtTheScreenSizeAndRefusesAnEmp
     const std::string shot = dir + "/shots/deep/first.png";
     auto r = RunProcess(args, "screenshot\nscreenshot   \nframes 1\nscreenshot " + shot + "\nquit\n");
     EXPECT_EQ(r.exitCode, 1) << r.err;
-    auto lines = Lines(r.out);
+    auto lines = testsupport::JsonLines(r.out);
     ASSERT_EQ(lines.size(), 5u) << r.out;
     for (int i : {0, 1}) {
         EXPECT_FALSE(lines[i]["ok"]);
@@ -89,7 +81,7 @@ TEST_F(ScreenshotCommand, AScriptRunsInAWindowUnderXvfb) {
     const std::string shot = dir + "/window.png";
     auto r = RunProcess(args, "frames 5\nscreenshot " + shot + "\nlog\nquit\n");
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    auto lines = Lines(r.out);
+    auto lines = testsupport::JsonLines(r.out);
     ASSERT_EQ(lines.size(), 4u) << r.out << r.err;
     bool windowed = false;
     for (const auto& l : lines[2]["lines"])

@@ -1,5 +1,6 @@
 #pragma once
 // Runs a child process with some standard input and collects what it prints.
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -15,5 +16,9 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string
 
 // A fresh, empty folder under the system's temporary folder.
 std::string MakeTempDir(const std::string& prefix);
+
+// The JSON answers of an automation run, one per non-empty line.
+std::vector<nlohmann::json> JsonLines(const std::string& out);
+std::string ReadFile(const std::string& path);
 
 }  // namespace testsupport
