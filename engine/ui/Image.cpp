@@ -12,7 +12,7 @@ void Image::Describe(TypeInfo<Image>& t) {
     t.Field("sprite", &Image::sprite)
         .Field("color", &Image::color)
         .Field("raycastTarget", &Image::raycastTarget)
-        .Field("type", &Image::type)
+        .Field("imageType", &Image::type)  // "type" names the component in templates
         .Field("fillMethod", &Image::fillMethod)
         .Field("fillOrigin", &Image::fillOrigin)
         .Field("fillAmount", &Image::fillAmount)

@@ -214,6 +214,8 @@ ScrollView* DragHandlerOf(SceneObject* o) {
 }  // namespace
 
 void UiSystem::ProcessPointer() {
+    // Every frame, so screen changes and outside moves reach the elements before anyone reads them.
+    UpdateLayout();
     if (!pointer_) return;
     const PointerState s = pointer_->State();
     if (s.down) {
