@@ -5,6 +5,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiInspect.h"
 #include "tests/engine/ui/UiFixture.h"
 
 using engine::Vec2;
@@ -179,4 +180,18 @@ TEST_F(ControlsTest, ConfiguredToggleEventsGetTheNewState) {
           { "target": "", "call": "CanvasGroup.SetAlpha" } ] } ] } ] })");
     EXPECT_FALSE(engine::Templates::BuildFromJson(bad, "bad.json", &error));
     EXPECT_NE(error.find("bad.json: /children/0/components/0/onValueChanged/0"), std::string::npos) << error;
+}
+
+TEST_F(ControlsTest, InspectionReportsTheControlsState) {
+    ASSERT_TRUE(Load("Fixtures/Ui/Menu"));
+    Frame();
+    const engine::Json play = engine::ui::InspectUi(*scene().FindById("menu.play"));
+    EXPECT_EQ(play["screen"], engine::Json::array({540.0f, 960.0f}));
+    EXPECT_EQ(play["interactable"], true);
+    EXPECT_FLOAT_EQ(play["alpha"].get<float>(), 1);
+    EXPECT_EQ(engine::ui::InspectUi(*scene().FindById("menu.setting"))["interactable"], false);
+    EXPECT_EQ(engine::ui::InspectUi(*scene().FindById("menu.title"))["text"], "Tapstory");
+    EXPECT_FLOAT_EQ(engine::ui::InspectUi(*scene().Find("Menu/Canvas/Timer"))["fill"].get<float>(), 0.75f);
+    EXPECT_EQ(engine::ui::InspectUi(*scene().FindById("menu.tab.a"))["isOn"], true);
+    EXPECT_FLOAT_EQ(engine::ui::InspectUi(*scene().Find("Menu/Canvas/Popup"))["alpha"].get<float>(), 0.5f);
 }

@@ -124,7 +124,8 @@ TEST_F(FillTest, DrawCommandsCarryTheFillInScreenPixels) {
     auto* image = Get<engine::ui::Image>("Menu/Canvas/Timer");
     image->SetFillAmount(0);
     bool drawn = false;
-    for (const auto& c : ui->BuildDrawLists()[0].commands) drawn = drawn || c.object->name() == "Timer";
+    const auto after = ui->BuildDrawLists();
+    for (const auto& c : after[0].commands) drawn = drawn || c.object->name() == "Timer";
     EXPECT_FALSE(drawn);
     image->SetFillAmount(3);
     EXPECT_FLOAT_EQ(image->GetFillAmount(), 1);
