@@ -24,7 +24,8 @@ struct UiScreen {
         engine::Log::SetEcho(false);
         engine::Time::Reset();
         engine::Screen::SetSize(1080, 1920);
-        const auto fixtures = std::filesystem::path(TAPSTORY_BENCH_FIXTURES).parent_path().parent_path() / "tests" / "fixtures";
+        const auto fixtures =
+            std::filesystem::path(TAPSTORY_BENCH_FIXTURES).parent_path().parent_path() / "tests" / "fixtures";
         engine::Resources::Configure({fixtures}, engine::Resources::DefaultAssetsDir());
         ui = &engine::ui::UiSystem::Install(engine);
         ui->SetPointerSource(pointer);

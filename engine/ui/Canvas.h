@@ -41,14 +41,14 @@ struct CanvasEntry {
     RectTransform* rect = nullptr;
     Graphic* graphic = nullptr;
     CanvasGroup* group = nullptr;
-    int parent = -1;       // index of the parent entry
-    bool clips = false;    // clips what is under it to its rectangle
+    int parent = -1;     // index of the parent entry
+    bool clips = false;  // clips what is under it to its rectangle
     // Computed by the layout pass.
     Rect local;            // own rectangle, own space
     float alpha = 1;       // product of the canvas groups above
     bool raycasts = true;  // no canvas group above blocks raycasts
     bool clipped = false;
-    Rect clip;             // screen pixels, when clipped
+    Rect clip;  // screen pixels, when clipped
 };
 
 class Canvas : public UiComponent {

@@ -1,8 +1,8 @@
 #pragma once
 // A canvas group: its alpha multiplies everything drawn under it; it can make
 // the controls under it not interactable and hide them from the raycast.
-#include "engine/ui/UiComponent.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/ui/UiComponent.h"
 
 namespace engine::ui {
 

@@ -12,7 +12,7 @@
 namespace engine {
 class SceneObject;
 class Camera;
-}
+}  // namespace engine
 
 namespace engine::ui {
 
@@ -48,7 +48,7 @@ struct UiDrawCommand {
     float fontSize = 0;              // pixels
     float lineHeight = 0;            // pixels between baselines
     TextAnchor alignment = TextAnchor::UpperLeft;
-    float wrapWidth = 0;             // pixels; 0 when the text does not wrap
+    float wrapWidth = 0;  // pixels; 0 when the text does not wrap
 };
 
 struct CanvasDrawList {

@@ -12,10 +12,10 @@ class UiSystem;
 // What a graphic needs to describe itself for one frame.
 struct GraphicDrawContext {
     const RectTransform* rect = nullptr;
-    Rect local;          // the element's rectangle in its own space
+    Rect local;  // the element's rectangle in its own space
     const Canvas* canvas = nullptr;
     const UiSystem* system = nullptr;
-    float alpha = 1;     // the canvas groups' product
+    float alpha = 1;  // the canvas groups' product
     bool clipped = false;
     Rect clip;
 };

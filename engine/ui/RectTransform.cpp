@@ -50,7 +50,8 @@ Rect RectTransform::ParentRect() const {
 }
 
 Vec2 RectTransform::SizeIn(const Rect& p) const {
-    return {p.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x, p.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+    return {p.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
+            p.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
 }
 
 Rect RectTransform::rect() const {

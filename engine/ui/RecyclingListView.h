@@ -56,7 +56,7 @@ public:
     float spacing = 0;
     float paddingStart = 0;  // before the first cell (top, or left)
     float paddingEnd = 0;
-    float lookAhead = 0;     // extra length beyond each end of the view whose cells also exist
+    float lookAhead = 0;  // extra length beyond each end of the view whose cells also exist
 
     // The delegate; a component delegate is dropped when it is destroyed.
     void SetDelegate(RecyclingListDelegate* d);

@@ -19,10 +19,10 @@ public:
     bool horizontal = true;
     bool vertical = true;
     MovementType movementType = MovementType::Elastic;
-    float elasticity = 0.1f;        // seconds to spring back
+    float elasticity = 0.1f;  // seconds to spring back
     bool inertia = true;
-    float decelerationRate = 0.135f;  // velocity kept after one second
-    bool clip = true;                 // clip the content to the viewport
+    float decelerationRate = 0.135f;      // velocity kept after one second
+    bool clip = true;                     // clip the content to the viewport
     ValueEventList<Vec2> onValueChanged;  // the normalized position, whenever the content moves
     EventList onBeginDrag;
     EventList onEndDrag;
@@ -65,8 +65,8 @@ private:
 
     Vec2 velocity_;
     bool dragging_ = false;
-    Vec2 pointerStart_;   // viewport space
-    Vec2 contentStart_;   // content bounds min at the drag start, viewport space
+    Vec2 pointerStart_;  // viewport space
+    Vec2 contentStart_;  // content bounds min at the drag start, viewport space
     Vec2 prevContentMin_;
     bool havePrev_ = false;
     Vec2 notifiedMin_{1e30f, 1e30f};

@@ -27,8 +27,8 @@ void TextLabel::Describe(TypeInfo<TextLabel>& t) {
 
 void TextLabel::Awake() {
     if (resizeTextForBestFit)
-        Log::Warning(Str("Text label '", gameObject().name(), "' asks for best fit, which is not supported; drawn at size ",
-                         fontSize));
+        Log::Warning(Str("Text label '", gameObject().name(),
+                         "' asks for best fit, which is not supported; drawn at size ", fontSize));
 }
 
 namespace {
@@ -54,7 +54,8 @@ std::vector<std::string> TextLabel::WrapLines(float width, const TextMeasurer& m
     std::size_t start = 0;
     while (start <= text.size()) {
         const std::size_t nl = text.find('\n', start);
-        std::string_view para = std::string_view(text).substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+        std::string_view para =
+            std::string_view(text).substr(start, nl == std::string::npos ? std::string::npos : nl - start);
         if (!para.empty() && para.back() == '\r') para.remove_suffix(1);
         if (horizontalOverflow == HorizontalWrapMode::Overflow || width <= 0) {
             lines.emplace_back(para);

@@ -97,8 +97,10 @@ void ToggleGroup::Start() {
                 keep = t;
                 break;
             }
-    if (keep && !keep->isOn_) keep->Set(true, true);
-    else if (keep) NotifyToggleOn(keep, true);
+    if (keep && !keep->isOn_)
+        keep->Set(true, true);
+    else if (keep)
+        NotifyToggleOn(keep, true);
 }
 
 bool ToggleGroup::AnyTogglesOn() const {

@@ -46,10 +46,14 @@ std::vector<UiVertex> ClipTriangles(const std::vector<UiVertex>& tris, const Rec
             continue;
         }
         std::vector<UiVertex> poly{t[0], t[1], t[2]};
-        poly = ClipEdge(poly, [&](Vec2 p) { return p.x >= x0; }, [&](Vec2 a, Vec2 b) { return (x0 - a.x) / (b.x - a.x); });
-        poly = ClipEdge(poly, [&](Vec2 p) { return p.x <= x1; }, [&](Vec2 a, Vec2 b) { return (x1 - a.x) / (b.x - a.x); });
-        poly = ClipEdge(poly, [&](Vec2 p) { return p.y >= y0; }, [&](Vec2 a, Vec2 b) { return (y0 - a.y) / (b.y - a.y); });
-        poly = ClipEdge(poly, [&](Vec2 p) { return p.y <= y1; }, [&](Vec2 a, Vec2 b) { return (y1 - a.y) / (b.y - a.y); });
+        poly = ClipEdge(
+            poly, [&](Vec2 p) { return p.x >= x0; }, [&](Vec2 a, Vec2 b) { return (x0 - a.x) / (b.x - a.x); });
+        poly = ClipEdge(
+            poly, [&](Vec2 p) { return p.x <= x1; }, [&](Vec2 a, Vec2 b) { return (x1 - a.x) / (b.x - a.x); });
+        poly = ClipEdge(
+            poly, [&](Vec2 p) { return p.y >= y0; }, [&](Vec2 a, Vec2 b) { return (y0 - a.y) / (b.y - a.y); });
+        poly = ClipEdge(
+            poly, [&](Vec2 p) { return p.y <= y1; }, [&](Vec2 a, Vec2 b) { return (y1 - a.y) / (b.y - a.y); });
         for (std::size_t k = 1; k + 1 < poly.size(); ++k) {
             out.push_back(poly[0]);
             out.push_back(poly[k]);

@@ -32,7 +32,8 @@ std::vector<Canvas*> UiSystem::Canvases() const {
         if (c->IsAlive() && c->gameObject().scene() == &engine_.scene() && c->isActiveAndEnabled() && c->isRootCanvas())
             out.push_back(c);
     std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder : a->enableSerial < b->enableSerial;
+        return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder
+                                                  : a->enableSerial < b->enableSerial;
     });
     return out;
 }
@@ -114,7 +115,8 @@ void UiSystem::LayoutCanvas(Canvas& canvas) {
             const Transform& t = e.rect->transform();
             const Rect& r = e.local;
             Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
-            for (Vec3 local : {Vec3{r.x, r.y, 0}, Vec3{r.x, r.yMax(), 0}, Vec3{r.xMax(), r.yMax(), 0}, Vec3{r.xMax(), r.y, 0}}) {
+            for (Vec3 local :
+                 {Vec3{r.x, r.y, 0}, Vec3{r.x, r.yMax(), 0}, Vec3{r.xMax(), r.yMax(), 0}, Vec3{r.xMax(), r.y, 0}}) {
                 const Vec2 s = canvas.WorldToScreen(t.TransformPoint(local));
                 lo = {std::min(lo.x, s.x), std::min(lo.y, s.y)};
                 hi = {std::max(hi.x, s.x), std::max(hi.y, s.y)};
@@ -246,7 +248,8 @@ void UiSystem::Move(Vec2 position) {
         lastPosition_ = position;
         return;
     }
-    if (dragging_ && target && position != lastPosition_) target->OnDrag({position, pressPosition_, position - lastPosition_});
+    if (dragging_ && target && position != lastPosition_)
+        target->OnDrag({position, pressPosition_, position - lastPosition_});
     lastPosition_ = position;
 }
 

@@ -23,9 +23,7 @@ struct Rect {
     Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
     Vec2 size() const { return {width, height}; }
     bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
-    bool Overlaps(const Rect& o) const {
-        return o.x <= xMax() && o.xMax() >= x && o.y <= yMax() && o.yMax() >= y;
-    }
+    bool Overlaps(const Rect& o) const { return o.x <= xMax() && o.xMax() >= x && o.y <= yMax() && o.yMax() >= y; }
     static Rect Intersect(const Rect& a, const Rect& b) {
         const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
         const float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
@@ -42,9 +40,15 @@ enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 //   Radial180:  0 bottom, 1 left, 2 top, 3 right (the edge whose middle it turns about).
 //   Radial360:  0 bottom, 1 right, 2 top, 3 left (where the sweep starts, turning about the centre).
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
 };
 enum class HorizontalWrapMode { Wrap, Overflow };
 enum class VerticalWrapMode { Truncate, Overflow };
@@ -53,11 +57,11 @@ enum class VerticalWrapMode { Truncate, Overflow };
 
 // The primary pointer as the interface sees it in one frame.
 struct PointerState {
-    Vec2 position;      // screen pixels, origin bottom left
+    Vec2 position;         // screen pixels, origin bottom left
     bool present = false;  // a pointer exists (a mouse, or a finger on the screen)
-    bool down = false;  // went down this frame
-    bool held = false;  // is down now
-    bool up = false;    // went up this frame
+    bool down = false;     // went down this frame
+    bool held = false;     // is down now
+    bool up = false;       // went up this frame
 };
 
 class PointerSource {
@@ -116,9 +120,9 @@ template <>
 struct engine::EnumNames<engine::ui::TextAnchor> {
     using A = engine::ui::TextAnchor;
     static constexpr std::pair<A, const char*> values[] = {
-        {A::UpperLeft, "UpperLeft"},     {A::UpperCenter, "UpperCenter"}, {A::UpperRight, "UpperRight"},
-        {A::MiddleLeft, "MiddleLeft"},   {A::MiddleCenter, "MiddleCenter"}, {A::MiddleRight, "MiddleRight"},
-        {A::LowerLeft, "LowerLeft"},     {A::LowerCenter, "LowerCenter"}, {A::LowerRight, "LowerRight"}};
+        {A::UpperLeft, "UpperLeft"},   {A::UpperCenter, "UpperCenter"},   {A::UpperRight, "UpperRight"},
+        {A::MiddleLeft, "MiddleLeft"}, {A::MiddleCenter, "MiddleCenter"}, {A::MiddleRight, "MiddleRight"},
+        {A::LowerLeft, "LowerLeft"},   {A::LowerCenter, "LowerCenter"},   {A::LowerRight, "LowerRight"}};
 };
 template <>
 struct engine::EnumNames<engine::ui::HorizontalWrapMode> {

@@ -170,8 +170,8 @@ TEST_F(ControlsTest, ConfiguredToggleEventsGetTheNewState) {
     Tap({540, 960});
     EXPECT_TRUE(t->isOn());
     t->SetIsOn(false);
-    EXPECT_EQ(probe->seen, (std::vector<std::string>{"Root:on", "Root:on", "Root:touched", "Root:off", "Root:on",
-                                                     "Root:touched"}));
+    EXPECT_EQ(probe->seen,
+              (std::vector<std::string>{"Root:on", "Root:on", "Root:touched", "Root:off", "Root:on", "Root:touched"}));
 
     // A value the method cannot take is a load error, with the place.
     const engine::Json bad = engine::Json::parse(R"({

@@ -11,7 +11,8 @@ namespace {
 
 class DrawListTest : public testsupport::UiTest {
 protected:
-    const engine::ui::UiDrawCommand* Find(const std::vector<engine::ui::CanvasDrawList>& lists, const std::string& name) {
+    const engine::ui::UiDrawCommand* Find(const std::vector<engine::ui::CanvasDrawList>& lists,
+                                          const std::string& name) {
         for (const auto& l : lists)
             for (const auto& c : l.commands)
                 if (c.object->name() == name) return &c;

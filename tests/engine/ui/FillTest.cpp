@@ -17,7 +17,8 @@ namespace {
 float Area(const std::vector<engine::ui::UiVertex>& tris, bool byPosition = false) {
     float a = 0;
     for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
-        const Vec2 p = byPosition ? tris[i].position : tris[i].uv, q = byPosition ? tris[i + 1].position : tris[i + 1].uv,
+        const Vec2 p = byPosition ? tris[i].position : tris[i].uv,
+                   q = byPosition ? tris[i + 1].position : tris[i + 1].uv,
                    r = byPosition ? tris[i + 2].position : tris[i + 2].uv;
         a += std::fabs((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y)) * 0.5f;
     }

@@ -15,7 +15,8 @@ float Area(const std::vector<UiVertex>& t) {
     float a = 0;
     for (std::size_t i = 0; i + 2 < t.size(); i += 3)
         a += std::fabs((t[i + 1].position.x - t[i].position.x) * (t[i + 2].position.y - t[i].position.y) -
-                       (t[i + 2].position.x - t[i].position.x) * (t[i + 1].position.y - t[i].position.y)) * 0.5f;
+                       (t[i + 2].position.x - t[i].position.x) * (t[i + 1].position.y - t[i].position.y)) *
+             0.5f;
     return a;
 }
 engine::ui::UiDrawCommand Box(Rect r) {
@@ -36,8 +37,8 @@ TEST(UiGeometry, ClippingKeepsTheInsideAndItsUv) {
         Rect clip;
         float area;
     };
-    for (const Case& c : {Case{{-10, -10, 200, 300}, 20000}, Case{{50, 0, 100, 300}, 10000}, Case{{25, 50, 50, 100}, 5000},
-                          Case{{200, 0, 10, 10}, 0}}) {
+    for (const Case& c : {Case{{-10, -10, 200, 300}, 20000}, Case{{50, 0, 100, 300}, 10000},
+                          Case{{25, 50, 50, 100}, 5000}, Case{{200, 0, 10, 10}, 0}}) {
         const auto cut = engine::ui::ClipTriangles(quad, c.clip);
         EXPECT_NEAR(Area(cut), c.area, 0.05f);
         for (const UiVertex& v : cut) {

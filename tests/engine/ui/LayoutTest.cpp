@@ -37,7 +37,8 @@ TEST_F(LayoutTest, AnchoredElementsFollowTheScreenShapeAndTheMatch) {
         int w, h;
         float match;
     };
-    const Case cases[] = {{1080, 1920, 0}, {1080, 1920, 1}, {1080, 2340, 0}, {1080, 2340, 1}, {1440, 1920, 0}, {1440, 1920, 1}};
+    const Case cases[] = {{1080, 1920, 0}, {1080, 1920, 1}, {1080, 2340, 0},
+                          {1080, 2340, 1}, {1440, 1920, 0}, {1440, 1920, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " match " << c.match);
         engine::Screen::SetSize(c.w, c.h);
@@ -57,7 +58,8 @@ TEST_F(LayoutTest, AnchoredElementsFollowTheScreenShapeAndTheMatch) {
         ExpectRect(Get<RectTransform>("Layout/Canvas/Corner/Inset")->ScreenRect(),
                    {W - 150 * s, H - 150 * s, 100 * s, 100 * s}, "inset");
         // Stretched along the bottom, 50 units in on each side and 50 up.
-        ExpectRect(Get<RectTransform>("Layout/Canvas/Bar")->ScreenRect(), {50 * s, 50 * s, W - 100 * s, 200 * s}, "bar");
+        ExpectRect(Get<RectTransform>("Layout/Canvas/Bar")->ScreenRect(), {50 * s, 50 * s, W - 100 * s, 200 * s},
+                   "bar");
         auto* middle = Get<RectTransform>("Layout/Canvas/Middle");
         ExpectRect(middle->ScreenRect(), {W / 2 - 250 * s, H / 2 - 280 * s, 500 * s, 160 * s}, "middle");
 
