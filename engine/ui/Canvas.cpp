@@ -55,7 +55,10 @@ void Canvas::OnEnable() {
     UpdatePlacement();
 }
 
-void Canvas::OnDisable() { std::erase(Registry(), this); }
+void Canvas::OnDisable() {
+    std::erase(Registry(), this);
+    placed_ = false;
+}
 void Canvas::OnDestroy() { std::erase(Registry(), this); }
 
 Camera* Canvas::camera() const {
@@ -82,12 +85,12 @@ bool Canvas::isRootCanvas() const {
 }
 
 Vec2 Canvas::WorldToScreen(Vec3 world) const {
-    if (const Camera* cam = camera()) return cam->WorldToScreenPoint(world).xy();
+    if (const Camera* cam = placedCamera()) return cam->WorldToScreenPoint(world).xy();
     return world.xy();
 }
 
 Vec3 Canvas::ScreenToWorld(Vec2 screen) const {
-    if (const Camera* cam = camera()) return cam->ScreenToWorldPoint({screen.x, screen.y, planeDistance});
+    if (const Camera* cam = placedCamera()) return cam->ScreenToWorldPoint({screen.x, screen.y, planeDistance});
     return {screen.x, screen.y, 0};
 }
 
@@ -105,7 +108,10 @@ void Canvas::UpdatePlacement() {
     const float sw = static_cast<float>(Screen::width()), sh = static_cast<float>(Screen::height());
     Vec3 pos{sw * 0.5f, sh * 0.5f, 0};
     float worldPerUnit = scaleFactor();
-    if (const Camera* cam = camera()) {
+    Camera* cam = camera();
+    placedCamera_ = cam ? cam->ref<Camera>() : Ref<Camera>();
+    placed_ = true;
+    if (cam) {
         const Vec3 c = cam->transform().position();
         pos = {c.x, c.y, c.z + planeDistance};
         worldPerUnit *= 2.0f * cam->orthographicSize / sh;

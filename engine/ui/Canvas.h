@@ -62,6 +62,8 @@ public:
 
     // The camera that draws this canvas (null in overlay mode, or when there is no camera).
     Camera* camera() const;
+    // The camera the last placement used (looking the main camera up for every point costs a scene walk).
+    const Camera* placedCamera() const { return placed_ ? placedCamera_.get() : camera(); }
     // Screen pixels per canvas unit.
     float scaleFactor() const;
     // The canvas's size in canvas units (the screen divided by the scale factor).
@@ -95,6 +97,8 @@ protected:
 
 private:
     RectTransform* rect_ = nullptr;
+    Ref<Camera> placedCamera_;
+    bool placed_ = false;
 };
 
 }  // namespace engine::ui
