@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RecyclingListView.h"
 #include "engine/ui/TextLabel.h"
 #include "tests/engine/ui/UiFixture.h"
@@ -127,4 +128,38 @@ TEST_F(DrawListTest, AScrollViewClipsItsContent) {
     names.clear();
     for (const auto& h : ui->RaycastAll({540, 1655})) names.push_back(h.object->name());
     EXPECT_EQ(names, (std::vector<std::string>{"Row0", "Scroller"}));
+}
+
+namespace {
+class FixedSizes : public engine::ui::SpriteSizeProvider {
+public:
+    std::optional<engine::Vec2> NativeSize(const std::string& sprite) const override {
+        if (sprite == "Fixtures/Ui/star") return engine::Vec2{128, 96};
+        return std::nullopt;
+    }
+};
+}  // namespace
+
+TEST_F(DrawListTest, NativeSizeAndPreservedAspect) {
+    ui->SetSpriteSizeProvider(std::make_shared<FixedSizes>());
+    ASSERT_TRUE(Load("Fixtures/Ui/Menu"));
+    // 140 × 140 with its pivot at the top right: the 4:3 picture keeps its top edge there.
+    auto lists = ui->BuildDrawLists();
+    const auto* star = Find(lists, "Settings");
+    ASSERT_TRUE(star);
+    EXPECT_EQ(star->sprite, "Fixtures/Ui/star");
+    EXPECT_NEAR(star->rect.width, 140, 0.05f);
+    EXPECT_NEAR(star->rect.height, 105, 0.05f);
+    EXPECT_NEAR(star->rect.yMax(), 1920 - 40, 0.05f);
+
+    auto* image = Get<engine::ui::Image>("Menu/Canvas/Settings");
+    image->SetNativeSize();
+    auto* rt = Get<engine::ui::RectTransform>("Menu/Canvas/Settings");
+    EXPECT_EQ(rt->sizeDelta(), (engine::Vec2{128, 96}));
+    EXPECT_EQ(rt->anchorMax(), rt->anchorMin());
+    // A sprite whose size is unknown leaves the size alone, with a warning.
+    image->SetSprite("Fixtures/Ui/none");
+    image->SetNativeSize();
+    EXPECT_EQ(rt->sizeDelta(), (engine::Vec2{128, 96}));
+    EXPECT_EQ(engine::Log::CountAt(engine::LogLevel::Warning), 1u);
 }
