@@ -147,6 +147,7 @@ void RecyclingListView::LayoutContent() {
 
 void RecyclingListView::ReloadData(bool keepPosition) {
     const float old = ScrollPosition();
+    ConnectScroll();  // the direction may have changed since
     for (auto& [index, ref] : active_)
         if (CellView* v = ref.get()) Recycle(*v);
     active_.clear();

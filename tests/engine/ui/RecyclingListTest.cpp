@@ -179,3 +179,33 @@ TEST_F(RecyclingListTest, DraggingScrollsWithInertiaAndRaisesTheDragEvent) {
     EXPECT_NEAR(list->ScrollPosition(), 0, 0.5f);
     EXPECT_EQ(begun, 2);
 }
+
+TEST_F(RecyclingListTest, AHorizontalListScrollsLeftToRight) {
+    list->scrollDirection = engine::ui::ScrollDirection::Horizontal;
+    rows.size = 200;
+    list->ReloadData();
+    Frame();
+    // A 900-unit wide view: cells 0 to 4 (the fifth starts at 800).
+    EXPECT_EQ(Shown(), Range(0, 4));
+    EXPECT_FALSE(list->scrollView()->vertical);
+    EXPECT_NEAR(list->scrollView()->horizontalNormalizedPosition(), 0, 1e-4f) << "the left edge shows";
+    list->JumpToDataIndex(17, 1, 1);
+    EXPECT_NEAR(list->ScrollPosition(), 18 * 200 - 900, 1e-2f);
+    EXPECT_EQ(Shown(), Range(13, 17));
+    const auto* cell = list->GetCellViewAtDataIndex(17)->gameObject().GetComponent<engine::ui::RectTransform>();
+    const auto* view = scene().Find("List/Canvas/Scroller")->GetComponent<engine::ui::RectTransform>();
+    EXPECT_NEAR(cell->ScreenRect().xMax(), view->ScreenRect().xMax(), 0.05f);
+    EXPECT_NEAR(list->scrollView()->horizontalNormalizedPosition(), 1, 1e-4f);
+    // A finger moving left drags the content left: further along the list.
+    list->JumpToDataIndex(5);
+    const float before = list->ScrollPosition();
+    pointer->Press({800, 960});
+    Frame();
+    for (int i = 1; i <= 5; ++i) {
+        pointer->Move({800 - 60.0f * static_cast<float>(i), 960});
+        Frame();
+    }
+    EXPECT_NEAR(list->ScrollPosition(), before + 240, 0.5f);
+    pointer->Release();
+    Frame();
+}
