@@ -12,8 +12,8 @@ void RectTransform::Describe(TypeInfo<RectTransform>& t) {
         .Field("pivot", &RectTransform::pivot_)
         .Field("sizeDelta", &RectTransform::sizeDelta_)
         .Field("anchoredPosition", &RectTransform::anchoredPosition_)
-        .Method("setAnchoredPosition", &RectTransform::setAnchoredPosition)
-        .Method("setSizeDelta", &RectTransform::setSizeDelta);
+        .Method("SetAnchoredPosition", &RectTransform::setAnchoredPosition)
+        .Method("SetSizeDelta", &RectTransform::setSizeDelta);
 }
 
 Vec2 RectTransform::anchoredPosition() const {
