@@ -20,8 +20,6 @@ public:
     VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
     bool resizeTextForBestFit = false;
 
-    TextLabel() { raycastTarget = false; }
-
     const std::string& GetText() const { return text; }
     void SetText(std::string t) { text = std::move(t); }
     // The lines as drawn in a rectangle `width` wide (canvas units), with `measurer`.

@@ -45,7 +45,7 @@ TEST_F(ControlsTest, AClickReachesItsListenersThroughThePointer) {
     play->onClick.AddListener([&] { ++clicks; });
     engine::SceneObject* popup = scene().Find("Menu/Canvas/Popup");
 
-    Tap({540, 960});
+    Tap({540, 960});  // on the button's label, which hands the click to the button
     EXPECT_EQ(clicks, 1);
     EXPECT_TRUE(popup->activeSelf()) << "the configured call ran too";
 

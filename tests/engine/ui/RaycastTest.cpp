@@ -26,8 +26,8 @@ using Names = std::vector<std::string>;
 TEST_F(RaycastTest, TopFirstWithoutNonTargetsBlockedGroupsOrInactiveObjects) {
     ASSERT_TRUE(Load("Fixtures/Ui/Menu"));
     Frame();
-    // The background is no target; the play button's label is no target either.
-    EXPECT_EQ(NamesAt({540, 960}), Names{"Play"});
+    // The background is no target; the play button's label is, over its button.
+    EXPECT_EQ(NamesAt({540, 960}), (Names{"Label", "Play"}));
     EXPECT_EQ(NamesAt({100, 1000}), Names{});
     // The tab's mark is no target, the tab is.
     EXPECT_EQ(NamesAt({400, 1270}), Names{"TabA"});
@@ -49,10 +49,10 @@ TEST_F(RaycastTest, TopFirstWithoutNonTargetsBlockedGroupsOrInactiveObjects) {
 
     // A disabled image is no target; a target switched off neither.
     Get<engine::ui::Image>("Menu/Canvas/Play")->setEnabled(false);
-    EXPECT_EQ(NamesAt({540, 960}), Names{});
+    EXPECT_EQ(NamesAt({540, 960}), Names{"Label"});
     Get<engine::ui::Image>("Menu/Canvas/Play")->setEnabled(true);
     Get<engine::ui::Image>("Menu/Canvas/Play")->raycastTarget = false;
-    EXPECT_EQ(NamesAt({540, 960}), Names{});
+    EXPECT_EQ(NamesAt({540, 960}), Names{"Label"});
 }
 
 TEST_F(RaycastTest, CanvasesByOrderAndThePointerQuery) {
