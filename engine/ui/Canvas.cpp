@@ -25,6 +25,11 @@ void CanvasScaler::Describe(TypeInfo<CanvasScaler>& t) {
         .Method("SetMatchWidthOrHeight", &CanvasScaler::SetMatchWidthOrHeight);
 }
 
+void CanvasScaler::SetMatchWidthOrHeight(float match) {
+    matchWidthOrHeight = std::clamp(match, 0.0f, 1.0f);
+    if (auto* c = gameObject().GetComponent<Canvas>(); c && c->isActiveAndEnabled()) c->UpdatePlacement();
+}
+
 float CanvasScaler::ScaleFor(float w, float h) const {
     if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.0f;
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || w <= 0 || h <= 0) return 1.0f;

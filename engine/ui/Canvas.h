@@ -30,7 +30,8 @@ public:
 
     // Screen pixels per canvas unit for a screen of `w` × `h` pixels.
     float ScaleFor(float w, float h) const;
-    void SetMatchWidthOrHeight(float match) { matchWidthOrHeight = std::clamp(match, 0.0f, 1.0f); }
+    // Sets the match and re-places the canvas at once (setting the field waits for the next layout).
+    void SetMatchWidthOrHeight(float match);
 
     static void Describe(TypeInfo<CanvasScaler>& t);
 };

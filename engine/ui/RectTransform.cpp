@@ -1,5 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
+#include <vector>
+
 #include "engine/ui/Canvas.h"
 
 namespace engine::ui {
@@ -84,7 +86,15 @@ Rect RectTransform::Layout(const Rect& p) {
     return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
 }
 
+void RectTransform::SyncChain() const {
+    std::vector<RectTransform*> chain;
+    for (const SceneObject* o = &gameObject(); o; o = o->parent())
+        if (auto* rt = o->GetComponent<RectTransform>()) chain.push_back(rt);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->Sync();
+}
+
 void RectTransform::GetWorldCorners(Vec3 out[4]) const {
+    SyncChain();
     const Rect r = rect();
     const Transform& t = transform();
     out[0] = t.TransformPoint({r.x, r.y, 0});
@@ -111,6 +121,7 @@ Vec3 RectTransform::ScreenToWorld(Vec2 screen) const {
 }
 
 Vec2 RectTransform::ScreenCenter() const {
+    SyncChain();
     const Rect r = rect();
     return WorldToScreen(transform().TransformPoint(Vec3(r.center())));
 }
@@ -129,6 +140,7 @@ Rect RectTransform::ScreenRect() const {
 }
 
 Vec2 RectTransform::ScreenToLocal(Vec2 screen) const {
+    SyncChain();
     return transform().InverseTransformPoint(ScreenToWorld(screen)).xy();
 }
 

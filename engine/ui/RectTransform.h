@@ -63,6 +63,9 @@ private:
     friend class Canvas;
     Rect ParentRect() const;
     void Sync() { Layout(ParentRect()); }
+    // Lays out this element and every rectangle above it, top down, so a
+    // query between layout passes sees the current screen.
+    void SyncChain() const;
     Vec2 SizeIn(const Rect& parentRect) const;
 
     Vec2 anchorMin_{0.5f, 0.5f}, anchorMax_{0.5f, 0.5f}, pivot_{0.5f, 0.5f};

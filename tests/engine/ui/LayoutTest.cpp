@@ -119,6 +119,13 @@ TEST_F(LayoutTest, PivotAndAnchorChangesKeepTheAnchoredPosition) {
     ExpectRect(middle->ScreenRect(), {540, 960 - 200, 500, 160}, "pivot at the corner");
     middle->setAnchors({0, 0}, {0, 0});
     ExpectRect(middle->ScreenRect(), {0, -200, 500, 160}, "anchored to the bottom left");
+    // The scaler's setter re-places the canvas at once.
+    engine::Screen::SetSize(1080, 2340);
+    Get<engine::ui::CanvasScaler>("Layout/Canvas")->SetMatchWidthOrHeight(1);
+    ExpectRect(middle->ScreenRect(), {0, -200 * 2340 / 1920.0f, 500 * 2340 / 1920.0f, 160 * 2340 / 1920.0f},
+               "after the match changed");
+    engine::Screen::SetSize(1080, 1920);
+    Frame();
     middle->setSize({50, 60});
     EXPECT_NEAR(middle->sizeDelta().x, 50, 1e-4f);
     middle->setAnchors({0, 0}, {1, 1});
