@@ -19,7 +19,10 @@ namespace engine::ui {
 class Canvas;
 
 struct UiDrawCommand {
-    enum class Kind { Image, Text };
+    // Image: a sprite (or plain colour) over the quad, or its fill's triangles.
+    // Text: lines of text in the quad. Mesh: `triangles` with `sprite`, as
+    // given (what a component drawing its own shapes on a canvas submits).
+    enum class Kind { Image, Text, Mesh };
     Kind kind = Kind::Image;
     const SceneObject* object = nullptr;  // who asked (valid during the frame only)
     Color color;
@@ -39,7 +42,7 @@ struct UiDrawCommand {
     int fillOrigin = 0;
     float fillAmount = 1;
     bool fillClockwise = true;
-    std::vector<UiVertex> triangles;  // the visible part, screen positions with sprite uv
+    std::vector<UiVertex> triangles;  // filled image: the visible part; mesh: the shape (screen pixels, sprite uv)
 
     // Text.
     std::string text;

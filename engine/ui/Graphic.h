@@ -35,8 +35,8 @@ public:
     // Appends this graphic's draw commands (none when nothing would show).
     virtual void AppendDrawCommands(const GraphicDrawContext& ctx, std::vector<UiDrawCommand>& out) const = 0;
 
-protected:
-    // The common part of a command: corners of `local` on the screen, colour, clip.
+    // The common part of a command: corners of `local` on the screen, colour
+    // (with the groups' alpha), clip. Subclasses in other facilities build theirs from it.
     UiDrawCommand MakeCommand(const GraphicDrawContext& ctx, const Rect& local) const;
 };
 

@@ -8,7 +8,7 @@ std::vector<UiVertex> QuadTriangles(const Vec2 (&c)[4]) {
 }
 
 std::vector<UiVertex> ImageTriangles(const UiDrawCommand& cmd) {
-    if (cmd.filled) return cmd.triangles;
+    if (cmd.filled || cmd.kind == UiDrawCommand::Kind::Mesh) return cmd.triangles;
     return QuadTriangles(cmd.corners);
 }
 

@@ -9,7 +9,7 @@
 
 namespace engine::ui {
 
-// The triangles of a command's image: its fill's visible part, else the whole quad.
+// The triangles of an image or mesh command: a mesh's own, a fill's visible part, else the whole quad.
 std::vector<UiVertex> ImageTriangles(const UiDrawCommand& cmd);
 // Triangles (three vertices each) cut to `clip`, uv carried along.
 std::vector<UiVertex> ClipTriangles(const std::vector<UiVertex>& triangles, const Rect& clip);
