@@ -2,6 +2,7 @@
 // and that it makes no more cell objects than the view needs.
 #include <gtest/gtest.h>
 
+#include "engine/ui/Button.h"
 #include "engine/ui/RecyclingListView.h"
 #include "engine/ui/TextLabel.h"
 #include "tests/engine/ui/UiFixture.h"
@@ -208,4 +209,36 @@ TEST_F(RecyclingListTest, AHorizontalListScrollsLeftToRight) {
     EXPECT_NEAR(list->ScrollPosition(), before + 240, 0.5f);
     pointer->Release();
     Frame();
+}
+
+TEST_F(RecyclingListTest, APressThatBecomesADragIsNoClick) {
+    CellView* row = list->GetCellViewAtDataIndex(1);
+    ASSERT_TRUE(row);
+    auto* button = row->gameObject().AddComponent<engine::ui::Button>();
+    int clicks = 0;
+    button->onClick.AddListener([&] { ++clicks; });
+    // Row 1 spans 278 to 556 below the view's top (1660).
+    const engine::Vec2 onRow{540, 1660 - 400};
+    Tap(onRow);
+    EXPECT_EQ(clicks, 1);
+    // Moved less than the drag threshold: still a click, and nothing scrolls.
+    pointer->Press(onRow);
+    Frame();
+    pointer->Move(onRow + engine::Vec2{0, 6});
+    Frame();
+    pointer->Release();
+    Frame();
+    EXPECT_EQ(clicks, 2);
+    EXPECT_NEAR(list->ScrollPosition(), 0, 1e-3f);
+    // Dragged, the row following the finger, and released on it: a scroll, not a click.
+    pointer->Press(onRow);
+    Frame();
+    pointer->Move(onRow + engine::Vec2{0, 60});
+    Frame();
+    pointer->Move(onRow + engine::Vec2{0, 90});
+    Frame();
+    EXPECT_NEAR(list->ScrollPosition(), 30, 0.5f) << "from where the drag began";
+    pointer->Release();
+    Frame();
+    EXPECT_EQ(clicks, 2);
 }
