@@ -8,6 +8,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
+#include "game/level/GameController.h"
 
 namespace app {
 namespace {
@@ -34,6 +35,7 @@ bool GameApp::Start(std::string* error) {
     engine::KeyValueStore::SetCurrent(store_.get());
     engine::Time::Reset();
     engine_ = std::make_unique<engine::Engine>();
+    GameController::StartLevel = options_.level;
     InstallEngineSystems(*this);
     for (auto& install : Installers()) install(*this);
     if (engine::Resources::Resolve(kGameScene, {".json"})) {

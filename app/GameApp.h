@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "app/Options.h"
@@ -39,11 +41,20 @@ public:
 
     static constexpr const char* kGameScene = "Scenes/Game";
 
+    // State that outlives a restart (the queued ad outcomes, say): one per type, made on first use.
+    template <typename T>
+    std::shared_ptr<T> Carried() {
+        auto& p = carried_[std::type_index(typeid(T))];
+        if (!p) p = std::make_shared<T>();
+        return std::static_pointer_cast<T>(p);
+    }
+
 private:
     Options options_;
     std::unique_ptr<engine::KeyValueStore> store_;
     std::unique_ptr<engine::Engine> engine_;
     bool firstStart_ = true;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> carried_;
 };
 
 }  // namespace app

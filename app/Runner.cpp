@@ -5,6 +5,7 @@
 
 #include "app/Automation.h"
 #include "app/GameApp.h"
+#include "app/Window.h"
 #include "engine/core/Log.h"
 
 namespace app {
@@ -23,6 +24,8 @@ int RunScript(GameApp& app, std::istream& script, std::ostream& out) {
 }
 
 int Run(const Options& options) {
+    if (!options.headless)
+        if (auto status = RunWindow(options)) return *status;
     GameApp app(options);
     std::string error;
     if (!app.Start(&error)) {
@@ -30,7 +33,7 @@ int Run(const Options& options) {
         return 2;
     }
     if (!options.headless && !options.script)
-        engine::Log::Warning("This build has no window yet; running headless on standard input");
+        engine::Log::Warning("No window: running headless on standard input");
     if (!options.script || *options.script == "-") return RunScript(app, std::cin, std::cout);
     std::ifstream file(*options.script);
     if (!file) {

@@ -21,6 +21,14 @@ Camera* Camera::main() {
     return found;
 }
 
+std::vector<Camera*> Camera::allCameras() {
+    std::vector<Camera*> out;
+    if (Engine* e = Engine::Current())
+        for (Camera* c : e->scene().FindObjectsOfType<Camera>())
+            if (c->enabled()) out.push_back(c);
+    return out;
+}
+
 float Camera::aspect() const { return Screen::aspect(); }
 float Camera::pixelWidth() const { return static_cast<float>(Screen::width()); }
 float Camera::pixelHeight() const { return static_cast<float>(Screen::height()); }

@@ -2,6 +2,8 @@
 // An orthographic camera. It looks along +z from its position (cameras sit at a
 // negative z, as in most 2D scenes); its rotation is not used. The main camera
 // is the first active camera tagged "MainCamera".
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/TypeInfo.h"
@@ -24,6 +26,8 @@ public:
     bool clearBackground = true;
 
     static Camera* main();
+    // Every active, enabled camera, in scene order.
+    static std::vector<Camera*> allCameras();
     // Width over height of what the camera shows (the screen's).
     float aspect() const;
     float pixelWidth() const;

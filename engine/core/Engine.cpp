@@ -58,7 +58,11 @@ void CancelDelayedCall(DelayedCalls::Id id) {
 
 // ---------------------------------------------------------------- engine
 
-Engine::Engine() : previous_(g_current) { g_current = this; }
+Engine::Engine() : previous_(g_current) {
+    static std::uint64_t runs = 0;
+    runId_ = ++runs;
+    g_current = this;
+}
 
 Engine::~Engine() {
     Shutdown();
@@ -82,6 +86,7 @@ void Engine::RunHooks(FramePhase phase) {
 void Engine::Step(float unscaledDelta) {
     Time::BeginFrame(unscaledDelta);
     if (DeviceClock::IsManual()) DeviceClock::Advance(unscaledDelta);
+    mainThread_->Drain();
     RunHooks(FramePhase::Input);
     RunHooks(FramePhase::Physics);
     RunHooks(FramePhase::PointerEvents);
@@ -106,6 +111,7 @@ void Engine::Shutdown() {
     scene_.BroadcastQuit();
     scene_.Clear();
     delayed_.Clear();
+    mainThread_->Clear();
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 //   8 destruction of what was destroyed  9 drawing
 // Systems (input, physics, tweens, drawing) hook into their step; the engine
 // core itself knows none of them.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/DelayedCalls.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -31,7 +33,13 @@ public:
     static Engine* Current();
 
     Scene& scene() { return scene_; }
+    // Differs for every engine made in this process (a restart makes a new one),
+    // so per-run state can tell a new run from the old one.
+    std::uint64_t runId() const { return runId_; }
     DelayedCalls& delayedCalls() { return delayed_; }
+    // Work posted from other threads, run at the start of each frame before input.
+    MainThreadQueue& mainThread() { return *mainThread_; }
+    std::shared_ptr<MainThreadQueue> mainThreadShared() const { return mainThread_; }
 
     void AddHook(FramePhase phase, std::function<void()> hook);
 
@@ -67,10 +75,12 @@ private:
     void RunHooks(FramePhase phase);
     Scene scene_;
     DelayedCalls delayed_;
+    std::shared_ptr<MainThreadQueue> mainThread_ = std::make_shared<MainThreadQueue>();
     std::vector<std::function<void()>> hooks_[static_cast<int>(FramePhase::Count)];
     std::unordered_map<std::type_index, std::shared_ptr<void>> systems_;
     std::vector<std::shared_ptr<void>> systemOrder_;
     Engine* previous_ = nullptr;
+    std::uint64_t runId_ = 0;
     bool paused_ = false;
     bool quitRequested_ = false;
     bool shutDown_ = false;

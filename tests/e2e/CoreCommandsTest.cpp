@@ -70,7 +70,7 @@ TEST_F(CoreCommands, RestartKeepsTheStoreAndTheClockCarriesOn) {
 }
 
 TEST_F(CoreCommands, FailuresAnswerOkFalseAndTheExitStatusIsOne) {
-    auto r = Run("frames 2\nsetpref K int notanumber\nsetpref K bool 1\nwait -1\nteleport 3\ntap 1 2\nclock soon\nquit\n");
+    auto r = Run("frames 2\nsetpref K int notanumber\nsetpref K bool 1\nwait -1\nteleport 3\ntap @nowhere\nclock soon\nquit\n");
     EXPECT_EQ(r.exitCode, 1);
     auto lines = Lines(r.out);
     ASSERT_EQ(lines.size(), 8u);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,9 @@
 namespace testsupport {
 
 ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& input) {
+    // A child that exits without reading its input (a bad flag, say) must not
+    // take the test down with SIGPIPE when we write to it.
+    signal(SIGPIPE, SIG_IGN);
     int in[2], out[2], err[2];
     if (pipe(in) || pipe(out) || pipe(err)) throw std::runtime_error("pipe");
     const pid_t pid = fork();

@@ -40,3 +40,35 @@ TEST_F(CameraTest, ConvertsBetweenWorldViewportAndScreenUnderTwoScreenShapes) {
     o->SetActive(false);
     EXPECT_EQ(engine::Camera::main(), nullptr);
 }
+
+TEST_F(CameraTest, ViewportEdgesAtTheNearPlaneSitOnTheScreenEdges) {
+    engine::SceneObject* o = scene().CreateObject("Main Camera");
+    o->setTag("MainCamera");
+    o->transform().setLocalPosition({0, 0, -10});
+    auto* cam = o->AddComponent<engine::Camera>();
+    cam->nearClipPlane = 0.5f;
+    // What a border placer does: the top edge at the near plane.
+    const engine::Vec3 top = cam->ViewportToWorldPoint({0.5f, 1, cam->nearClipPlane});
+    EXPECT_NEAR(top.y, 5, 1e-5);
+    EXPECT_NEAR(top.z, -9.5f, 1e-5);
+    const engine::Vec3 right = cam->ViewportToWorldPoint({1, 0.5f, cam->nearClipPlane});
+    EXPECT_NEAR(right.x, 5 * 1080.0f / 1920.0f, 1e-4);
+    const engine::Vec3 back = cam->WorldToScreenPoint(right);
+    EXPECT_NEAR(back.x, 1080, 1e-2);
+    EXPECT_NEAR(back.y, 960, 1e-2);
+    EXPECT_NEAR(back.z, 0.5f, 1e-5);
+    const engine::Ray ray = cam->ScreenPointToRay({1080, 960});
+    EXPECT_NEAR(ray.origin.x, right.x, 1e-4);
+    EXPECT_NEAR(ray.origin.z, -9.5f, 1e-5);
+    EXPECT_EQ(ray.direction, engine::Vec3(0, 0, 1));
+}
+
+TEST_F(CameraTest, AllCamerasListsTheActiveEnabledOnesAndMainNeedsTheTag) {
+    auto* a = scene().CreateObject("UI Camera")->AddComponent<engine::Camera>();
+    auto* b = scene().CreateObject("Off")->AddComponent<engine::Camera>();
+    auto* c = scene().CreateObject("Disabled")->AddComponent<engine::Camera>();
+    b->gameObject().SetActive(false);
+    c->setEnabled(false);
+    EXPECT_EQ(engine::Camera::allCameras(), std::vector<engine::Camera*>{a});
+    EXPECT_EQ(engine::Camera::main(), nullptr) << "untagged";
+}

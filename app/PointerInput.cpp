@@ -1,0 +1,28 @@
+#include "app/PointerInput.h"
+
+namespace app {
+namespace {
+PointerState g_latest;
+PointerSink g_sink;
+}  // namespace
+
+void SetPointerSink(PointerSink sink) { g_sink = std::move(sink); }
+const PointerState& LatestPointer() { return g_latest; }
+
+void PublishPointer(const PointerState& state) {
+    const unsigned sequence = g_latest.sequence + 1;
+    g_latest = state;
+    g_latest.sequence = sequence;
+    if (g_sink) g_sink(g_latest);
+}
+
+void WindowToScreen(int wx, int wy, int windowW, int windowH, int screenW, int screenH, float& x, float& y) {
+    // High-DPI windows have more drawable pixels than window points.
+    // A window that reports no size yet is taken as one point per pixel.
+    const float sx = windowW > 0 ? static_cast<float>(screenW) / static_cast<float>(windowW) : 1.0f;
+    const float sy = windowH > 0 ? static_cast<float>(screenH) / static_cast<float>(windowH) : 1.0f;
+    x = (static_cast<float>(wx) + 0.5f) * sx;
+    y = static_cast<float>(screenH) - (static_cast<float>(wy) + 0.5f) * sy;
+}
+
+}  // namespace app

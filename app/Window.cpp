@@ -1,0 +1,273 @@
+#include "app/Window.h"
+
+#include "app/WindowInput.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+
+#include "app/Automation.h"
+#include "app/GameApp.h"
+#include "app/PointerInput.h"
+#include "engine/input/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/render/DrawSystem.h"
+#include "engine/render/SdlRenderBackend.h"
+
+namespace app {
+namespace {
+
+std::shared_ptr<engine::RenderBackend> g_backend;
+
+constexpr int kWindowWidth = 540, kWindowHeight = 960;
+constexpr float kLongestFrame = 0.1f;  // a stall (a drag of the window) is not a leap in game time
+
+class WindowRun {
+public:
+    WindowRun(SDL_Window* window, const Options& options) : window_(window), options_(options) {}
+
+    int Loop(GameApp& app) {
+        std::ifstream scriptFile;
+        std::istream* script = nullptr;
+        if (options_.script) {
+            if (*options_.script == "-") {
+                script = &std::cin;
+            } else {
+                scriptFile.open(*options_.script);
+                if (!scriptFile) {
+                    std::cerr << "tapstory: cannot read the script " << *options_.script << "\n";
+                    return 2;
+                }
+                script = &scriptFile;
+            }
+        }
+        Automation automation(app);
+        bool anyFailed = false;
+        const Uint64 frequency = SDL_GetPerformanceFrequency();
+        Uint64 last = SDL_GetPerformanceCounter();
+        while (!quit_) {
+            for (SDL_Event e; SDL_PollEvent(&e);) Handle(app, e);
+            if (quit_ || !app.running()) break;
+            const Uint64 now = SDL_GetPerformanceCounter();
+            const float delta = std::min(kLongestFrame, static_cast<float>(now - last) / static_cast<float>(frequency));
+            last = now;
+            if (script) {
+                // One command per turn of the loop, so the window stays alive while a script plays.
+                std::string line;
+                if (!std::getline(*script, line)) break;
+                if (auto answer = automation.RunLine(line)) {
+                    if (!(*answer)["ok"].get<bool>()) anyFailed = true;
+                    std::cout << answer->dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n"
+                              << std::flush;
+                }
+                if (automation.quitRequested() || !app.running()) break;
+            } else if (paused_) {
+                Redraw(app);
+                SDL_Delay(50);
+                continue;
+            } else {
+                app.engine().Step(delta);
+                if (app.engine().quitRequested()) break;
+            }
+            CapFrameRate(now, frequency);
+        }
+        app.Stop();
+        return anyFailed ? 1 : 0;
+    }
+
+private:
+    void CapFrameRate(Uint64 frameStart, Uint64 frequency) {
+        const int fps = engine::Time::targetFrameRate();
+        if (fps <= 0) return;
+        const double frame = 1.0 / fps;
+        for (;;) {
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
+            if (spent >= frame) return;
+            const double left = frame - spent;
+            if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000));
+        }
+    }
+
+    void Redraw(GameApp& app) {
+        if (!app.running() || !g_backend) return;
+        if (auto* draw = engine::DrawSystem::Of(app.engine())) {
+            draw->Render(*g_backend);
+            g_backend->Present();
+        }
+    }
+
+    void UpdateScreenSize() {
+        int w = 0, h = 0;
+        if (g_backend) {
+            w = g_backend->outputWidth();
+            h = g_backend->outputHeight();
+        }
+        if (w > 0 && h > 0 && (w != engine::Screen::width() || h != engine::Screen::height()))
+            engine::Screen::SetSize(w, h);
+    }
+
+    // Window points to screen pixels: drawable pixels, origin bottom left.
+    void PointerAt(int wx, int wy) {
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        WindowToScreen(wx, wy, ww, wh, engine::Screen::width(), engine::Screen::height(), pointer_.x, pointer_.y);
+        pointer_.ctrl = (SDL_GetModState() & KMOD_CTRL) != 0;
+    }
+
+    void Screenshot(GameApp& app) {
+        char stamp[32];
+        const std::time_t t = std::time(nullptr);
+        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&t));
+        const auto file = options_.dataDir / (std::string("screenshot-") + stamp + ".png");
+        std::string error;
+        auto* draw = engine::DrawSystem::Of(app.engine());
+        if (draw && draw->Screenshot(file, &error))
+            engine::Log::Debug("Screenshot written to " + file.string());
+        else
+            engine::Log::Error("Screenshot failed: " + (draw ? error : std::string("nothing draws")));
+    }
+
+    void Handle(GameApp& app, const SDL_Event& e) {
+        switch (e.type) {
+            case SDL_QUIT: quit_ = true; break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_RESIZED: UpdateScreenSize(); break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        if (paused_) Redraw(app);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        if (!paused_ && app.running()) {
+                            paused_ = true;
+                            // Fingers held when focus went are lifted: no stuck press on return.
+                            if (auto* input = engine::Input::Current()) input->FeedReleaseAll();
+                            pointer_.down = false;
+                            app.engine().SetPaused(true);
+                            app.store().Save();
+                        }
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        if (paused_ && app.running()) {
+                            paused_ = false;
+                            app.engine().SetPaused(false);
+                        }
+                        break;
+                    case SDL_WINDOWEVENT_ENTER: {
+                        int mx = 0, my = 0;
+                        SDL_GetMouseState(&mx, &my);
+                        PointerAt(mx, my);
+                        pointer_.inside = true;
+                        PublishPointer(pointer_);
+                        break;
+                    }
+                    case SDL_WINDOWEVENT_LEAVE:
+                        pointer_.inside = false;
+                        PublishPointer(pointer_);
+                        break;
+                    default: break;
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_F12 && !e.key.repeat) Screenshot(app);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) break;
+                PointerAt(e.button.x, e.button.y);
+                pointer_.down = e.type == SDL_MOUSEBUTTONDOWN;
+                if (pointer_.down) {
+                    pointer_.pressX = pointer_.x;
+                    pointer_.pressY = pointer_.y;
+                }
+                pointer_.inside = true;
+                PublishPointer(pointer_);
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                PointerAt(e.motion.x, e.motion.y);
+                pointer_.inside = true;
+                PublishPointer(pointer_);
+                break;
+            case SDL_MOUSEWHEEL: {
+                int mx = 0, my = 0;
+                SDL_GetMouseState(&mx, &my);
+                PointerAt(mx, my);
+                pointer_.wheel = e.wheel.preciseY;
+                PublishPointer(pointer_);
+                pointer_.wheel = 0;
+                break;
+            }
+            default: break;
+        }
+    }
+
+    SDL_Window* window_;
+    const Options& options_;
+    PointerState pointer_;
+    bool quit_ = false;
+    bool paused_ = false;
+};
+
+}  // namespace
+
+std::shared_ptr<engine::RenderBackend> WindowRenderBackend() { return g_backend; }
+
+std::optional<int> RunWindow(const Options& options) {
+    auto set = [](const char* name) { return std::getenv(name) && *std::getenv(name); };
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
+        engine::Log::Warning("No display: running headless");
+        return std::nullopt;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        engine::Log::Warning(std::string("No window (") + SDL_GetError() + "); running headless");
+        return std::nullopt;
+    }
+    // Without a display SDL falls back to drivers that show nothing; unless asked for by name, that is headless.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && !std::getenv("SDL_VIDEODRIVER")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        engine::Log::Warning("No display: running headless");
+        return std::nullopt;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_Window* window = SDL_CreateWindow("Tapstory", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
+                                          kWindowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    std::string error;
+    std::shared_ptr<engine::SdlRenderBackend> backend;
+    if (window) backend = engine::SdlRenderBackend::ForWindow(window, &error);
+    if (!window || !backend) {
+        engine::Log::Warning("No window (" + (window ? error : std::string(SDL_GetError())) + "); running headless");
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return std::nullopt;
+    }
+    g_backend = backend;
+    engine::Screen::SetSize(backend->outputWidth(), backend->outputHeight());
+    ConnectMouseToInput();
+    engine::Log::Debug(engine::Str("Window open: ", backend->outputWidth(), " x ", backend->outputHeight(), " pixels, ",
+                                   backend->rendererName(), " renderer"));
+    int status = 0;
+    {
+        GameApp app(options);
+        if (!app.Start(&error)) {
+            std::cerr << "tapstory: " << error << "\n";
+            status = 2;
+        } else {
+            WindowRun run(window, options);
+            status = run.Loop(app);
+        }
+    }
+    g_backend.reset();
+    backend.reset();
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return status;
+}
+
+}  // namespace app

@@ -1,0 +1,340 @@
+#include "engine/render/SdlRenderBackend.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/Log.h"
+#include "engine/render/RenderTexture.h"
+
+namespace engine {
+namespace {
+Uint8 ToByte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+}  // namespace
+
+std::unique_ptr<SdlRenderBackend> SdlRenderBackend::ForWindow(SDL_Window* window, std::string* error) {
+    std::unique_ptr<SdlRenderBackend> b(new SdlRenderBackend());
+    b->window_ = window;
+    b->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!b->renderer_) b->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!b->renderer_) {
+        if (error) *error = SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(b->renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    b->software_ = SDL_GetRendererInfo(b->renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    return b;
+}
+
+std::unique_ptr<SdlRenderBackend> SdlRenderBackend::Offscreen(int width, int height, std::string* error) {
+    std::unique_ptr<SdlRenderBackend> b(new SdlRenderBackend());
+    b->surface_ =
+        SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_RGBA32);
+    if (b->surface_) b->renderer_ = SDL_CreateSoftwareRenderer(b->surface_);
+    if (!b->renderer_) {
+        if (error) *error = SDL_GetError();
+        return nullptr;
+    }
+    b->software_ = true;
+    SDL_SetRenderDrawBlendMode(b->renderer_, SDL_BLENDMODE_BLEND);
+    return b;
+}
+
+SdlRenderBackend::~SdlRenderBackend() {
+    for (auto& [key, p] : prepared_) SDL_DestroyTexture(p.texture);
+    for (auto& [id, e] : rasterTextures_) SDL_DestroyTexture(e.texture);
+    for (auto& [id, e] : targetTextures_) SDL_DestroyTexture(e.texture);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+int SdlRenderBackend::outputWidth() const {
+    int w = 0, h = 0;
+    if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return w;
+}
+
+int SdlRenderBackend::outputHeight() const {
+    int w = 0, h = 0;
+    if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return h;
+}
+
+SDL_Texture* SdlRenderBackend::TargetTextureFor(const std::shared_ptr<RenderTexture>& rtp) {
+    RenderTexture& rt = *rtp;
+    auto it = targetTextures_.find(rt.id());
+    if (it == targetTextures_.end()) {
+        SDL_Texture* t =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, rt.width(), rt.height());
+        if (!t) {
+            Log::Error("Cannot make the render texture '" + rt.name() + "': " + SDL_GetError());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        // A fresh target starts transparent, not with whatever memory held.
+        SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+        SDL_SetRenderTarget(renderer_, t);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        SDL_SetRenderTarget(renderer_, previous);
+        it = targetTextures_.emplace(rt.id(), TargetEntry{rtp, t, 0}).first;
+    }
+    TargetEntry& e = it->second;
+    if (rt.pixelsVersion() != e.pixelsVersion && !rt.pixels().empty()) {
+        SDL_UpdateTexture(e.texture, nullptr, rt.pixels().data(), rt.width() * 4);
+        e.pixelsVersion = rt.pixelsVersion();
+    }
+    return e.texture;
+}
+
+SDL_Texture* SdlRenderBackend::TextureFor(const TextureSource& source) {
+    if (source.renderTexture) return TargetTextureFor(source.renderTexture);
+    if (!source.raster || !source.raster->surface()) return nullptr;
+    auto it = rasterTextures_.find(source.raster->id());
+    if (it != rasterTextures_.end()) return it->second.texture;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, source.raster->surface());
+    if (!t) {
+        Log::Error("Cannot upload '" + source.raster->name() + "': " + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    rasterTextures_.emplace(source.raster->id(), RasterEntry{source.raster, t});
+    return t;
+}
+
+void SdlRenderBackend::SetTarget(const std::shared_ptr<RenderTexture>& target) {
+    currentTarget_ = target.get();
+    SDL_SetRenderTarget(renderer_, target ? TargetTextureFor(target) : nullptr);
+}
+
+void SdlRenderBackend::Clear(Color c) {
+    SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+    SDL_RenderClear(renderer_);
+}
+
+void SdlRenderBackend::DrawTriangles(const TextureSource& texture, const std::vector<Vertex>& vertices,
+                                     const std::vector<int>& indices) {
+    if (vertices.empty() || indices.empty()) return;
+    SDL_Texture* tex = nullptr;
+    if (!texture.empty()) {
+        if (texture.renderTexture && texture.renderTexture.get() == currentTarget_)
+            return;  // a texture cannot draw into itself
+        tex = TextureFor(texture);
+        if (!tex) return;
+    }
+    if (tex && DrawRectangle(texture, tex, vertices, indices)) return;
+    const std::size_t n = vertices.size();
+    xy_.resize(n * 2);
+    uv_.resize(n * 2);
+    colors_.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vertex& v = vertices[i];
+        xy_[i * 2] = v.position.x;
+        xy_[i * 2 + 1] = v.position.y;
+        uv_[i * 2] = v.uv.x;
+        uv_[i * 2 + 1] = v.uv.y;
+        const SDL_Color c{ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)};
+        std::memcpy(&colors_[i], &c, sizeof c);
+    }
+    // Opaque fills need no blending; SDL's software renderer blends each
+    // triangle through a scratch surface, so this is much faster there.
+    bool opaque = !tex;
+    for (std::size_t i = 0; opaque && i < n; ++i) opaque = vertices[i].color.a >= 1.0f;
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderGeometryRaw(renderer_, tex, xy_.data(), 2 * sizeof(float),
+                          reinterpret_cast<const SDL_Color*>(colors_.data()), sizeof(SDL_Color),
+                          tex ? uv_.data() : nullptr, 2 * sizeof(float), static_cast<int>(n), indices.data(),
+                          static_cast<int>(indices.size()), sizeof(int));
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+bool SdlRenderBackend::DrawRectangle(const TextureSource& source, SDL_Texture* tex, const std::vector<Vertex>& v,
+                                     const std::vector<int>& idx) {
+    // A sprite is one textured rectangle, maybe rotated. SDL's copy draws it
+    // exactly; its software triangle path leaves seams on quads that reach
+    // past the edge of the target.
+    static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    if (v.size() != 4 || idx.size() != 6 || !std::equal(idx.begin(), idx.end(), kQuad)) return false;
+    for (int i = 1; i < 4; ++i)
+        if (!(v[i].color == v[0].color)) return false;
+    const Vec2 e1 = v[1].position - v[0].position, e2 = v[3].position - v[0].position;
+    const float w = e1.Length(), h = e2.Length();
+    if (w < 1e-3f || h < 1e-3f) return true;                         // nothing to see
+    if (std::fabs(Vec2::Dot(e1, e2)) > 1e-3f * w * h) return false;  // skewed
+    if (Vec2::Distance(v[2].position, v[0].position + e1 + e2) > 0.01f) return false;
+    // The picture runs along e1 in u and against e2 in v, unless flipped.
+    if (v[1].uv.y != v[0].uv.y || v[3].uv.x != v[0].uv.x || v[2].uv.x != v[1].uv.x || v[2].uv.y != v[3].uv.y)
+        return false;
+    int flip = SDL_FLIP_NONE;
+    if (v[1].uv.x < v[0].uv.x) flip |= SDL_FLIP_HORIZONTAL;
+    bool flipV = v[3].uv.y > v[0].uv.y;
+    if (e1.x * e2.y - e1.y * e2.x > 0) flipV = !flipV;  // a mirroring transform
+    if (flipV) flip |= SDL_FLIP_VERTICAL;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    const float u0 = std::min(v[0].uv.x, v[1].uv.x), u1 = std::max(v[0].uv.x, v[1].uv.x);
+    const float v0 = std::min(v[0].uv.y, v[3].uv.y), v1 = std::max(v[0].uv.y, v[3].uv.y);
+    const SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)),
+                       std::max(1, static_cast<int>(std::lround((u1 - u0) * tw))),
+                       std::max(1, static_cast<int>(std::lround((v1 - v0) * th)))};
+    const Vec2 c = v[0].position + (e1 + e2) * 0.5f;
+    const SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
+    const double angle = std::atan2(e1.y, e1.x) * 180.0 / 3.14159265358979323846;
+    const Color& col = v[0].color;
+    if (software_ && source.raster) {
+        // SDL's software renderer scales or rotates with blending slowly, and
+        // redoes it every frame. The scaled or rotated picture is made once and
+        // kept while it is drawn the same way; each frame is then a plain blit.
+        Prepared* prepared = PreparedFor(source.raster, src, w, h, angle, flip);
+        if (prepared) {
+            const SDL_Rect to{static_cast<int>(std::lround(c.x - prepared->width / 2.0f)),
+                              static_cast<int>(std::lround(c.y - prepared->height / 2.0f)), prepared->width,
+                              prepared->height};
+            SDL_SetTextureColorMod(prepared->texture, ToByte(col.r), ToByte(col.g), ToByte(col.b));
+            SDL_SetTextureAlphaMod(prepared->texture, ToByte(col.a));
+            SDL_RenderCopy(renderer_, prepared->texture, nullptr, &to);
+            return true;
+        }
+    }
+    SDL_SetTextureColorMod(tex, ToByte(col.r), ToByte(col.g), ToByte(col.b));
+    SDL_SetTextureAlphaMod(tex, ToByte(col.a));
+    SDL_RenderCopyExF(renderer_, tex, &src, &dst, std::fabs(angle) < 1e-3 ? 0.0 : angle, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    return true;
+}
+
+namespace {
+// Bilinear sample of an RGBA32 surface at (u, v) in pixels, alpha-weighted so
+// transparent neighbours do not darken an edge.
+void Sample(const SDL_Surface* s, const SDL_Rect& r, float u, float v, Uint8* out) {
+    u -= 0.5f;
+    v -= 0.5f;
+    const int x0 = static_cast<int>(std::floor(u)), y0 = static_cast<int>(std::floor(v));
+    const float fx = u - x0, fy = v - y0;
+    float acc[4] = {0, 0, 0, 0};
+    for (int k = 0; k < 4; ++k) {
+        const int x = x0 + (k & 1), y = y0 + (k >> 1);
+        if (x < 0 || y < 0 || x >= r.w || y >= r.h) continue;
+        const float wgt = ((k & 1) ? fx : 1 - fx) * ((k >> 1) ? fy : 1 - fy);
+        const Uint8* p = static_cast<const Uint8*>(s->pixels) + (r.y + y) * s->pitch + (r.x + x) * 4;
+        const float a = p[3] * wgt;
+        acc[0] += p[0] * a;
+        acc[1] += p[1] * a;
+        acc[2] += p[2] * a;
+        acc[3] += a;
+    }
+    if (acc[3] <= 0.0f) {
+        out[0] = out[1] = out[2] = out[3] = 0;
+        return;
+    }
+    for (int i = 0; i < 3; ++i) out[i] = static_cast<Uint8>(std::clamp(acc[i] / acc[3], 0.0f, 255.0f));
+    out[3] = static_cast<Uint8>(std::clamp(acc[3] + 0.5f, 0.0f, 255.0f));
+}
+}  // namespace
+
+SdlRenderBackend::Prepared* SdlRenderBackend::PreparedFor(const std::shared_ptr<const Raster>& raster,
+                                                          const SDL_Rect& src, float w, float h, double angle,
+                                                          int flip) {
+    SDL_Surface* from = raster->surface();
+    if (!from || from->format->format != SDL_PIXELFORMAT_RGBA32) return nullptr;
+    const bool rotated = std::fabs(angle) >= 0.01;
+    const int iw = std::max(1, static_cast<int>(std::lround(w))), ih = std::max(1, static_cast<int>(std::lround(h)));
+    PreparedKey key{raster->id(), src.x, src.y, src.w,
+                    src.h,        iw,    ih,    rotated ? static_cast<int>(std::lround(angle * 100)) : 0,
+                    flip};
+    if (auto it = prepared_.find(key); it != prepared_.end()) {
+        it->second.lastFrame = frame_;
+        return &it->second;
+    }
+    if (static_cast<long long>(iw) * ih > 4096LL * 4096LL) return nullptr;
+    const double rad = angle * 3.14159265358979323846 / 180.0;
+    const float cs = static_cast<float>(std::cos(rad)), sn = static_cast<float>(std::sin(rad));
+    const int bw = rotated ? static_cast<int>(std::ceil(std::fabs(w * cs) + std::fabs(h * sn))) + 2 : iw;
+    const int bh = rotated ? static_cast<int>(std::ceil(std::fabs(w * sn) + std::fabs(h * cs))) + 2 : ih;
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, bw, bh, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!to) return nullptr;
+    ++preparations_;
+    const bool plainStretch = !rotated && flip == SDL_FLIP_NONE;
+    if (!(plainStretch && SDL_SoftStretchLinear(from, &src, to, nullptr) == 0)) {
+        // Each target pixel looks back into the source through the inverse rotation.
+        const float sx = src.w / w, sy = src.h / h;
+        for (int py = 0; py < bh; ++py) {
+            Uint8* row = static_cast<Uint8*>(to->pixels) + py * to->pitch;
+            for (int px = 0; px < bw; ++px) {
+                const float dx = px + 0.5f - bw / 2.0f, dy = py + 0.5f - bh / 2.0f;
+                float lx = dx * cs + dy * sn + w / 2, ly = -dx * sn + dy * cs + h / 2;
+                if (flip & SDL_FLIP_HORIZONTAL) lx = w - lx;
+                if (flip & SDL_FLIP_VERTICAL) ly = h - ly;
+                if (lx < -1 || ly < -1 || lx > w + 1 || ly > h + 1) {
+                    std::memset(row + px * 4, 0, 4);
+                    continue;
+                }
+                Sample(from, src, lx * sx, ly * sy, row + px * 4);
+            }
+        }
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, to);
+    SDL_FreeSurface(to);
+    if (!texture) return nullptr;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return &prepared_.emplace(key, Prepared{raster, texture, bw, bh, frame_}).first->second;
+}
+
+std::string SdlRenderBackend::rendererName() const {
+    SDL_RendererInfo info;
+    return renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && info.name ? info.name : "";
+}
+
+void SdlRenderBackend::Present() {
+    if (window_) SDL_RenderPresent(renderer_);
+}
+
+SDL_Surface* SdlRenderBackend::ReadPixels() {
+    const int w = outputWidth(), h = outputHeight();
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!out) return nullptr;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out->pixels, out->pitch) != 0) {
+        SDL_FreeSurface(out);
+        out = nullptr;
+    }
+    SDL_SetRenderTarget(renderer_, previous);
+    return out;
+}
+
+void SdlRenderBackend::CollectGarbage() {
+    // A prepared picture not drawn this frame or the one before is dropped.
+    for (auto it = prepared_.begin(); it != prepared_.end();) {
+        if (it->second.raster.expired() || it->second.lastFrame + 1 < frame_) {
+            SDL_DestroyTexture(it->second.texture);
+            it = prepared_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    ++frame_;
+    for (auto it = rasterTextures_.begin(); it != rasterTextures_.end();) {
+        if (it->second.raster.expired()) {
+            SDL_DestroyTexture(it->second.texture);
+            it = rasterTextures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = targetTextures_.begin(); it != targetTextures_.end();) {
+        if (it->second.owner.expired()) {
+            SDL_DestroyTexture(it->second.texture);
+            it = targetTextures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,179 @@
+#include "game/level/GameController.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "game/foundation/EventDispacher.h"
+#include "game/foundation/SectionSettings.h"
+#include "game/foundation/TaskUtil.h"
+#include "game/level/Level.h"
+
+ENGINE_COMPONENT(GameController);
+
+void GameController::Describe(engine::TypeInfo<GameController>& t) {
+    t.Field("_parent", &GameController::_parent)
+        .Field("UICamera", &GameController::UICamera)
+        .Field("FxTap", &GameController::FxTap)
+        .Field("FxWipe", &GameController::FxWipe)
+        .Field("PoolManager", &GameController::PoolManager)
+        .Field("_unlockAllLevel", &GameController::_unlockAllLevel)
+        .Field("TextTitle", &GameController::TextTitle);
+}
+
+Level* GameController::CurrentLevel() const { return currentLevel_.get(); }
+
+void GameController::Awake() {
+    InitLevel();
+    currentLevelID_ = SectionSettings::LastLevel();
+}
+
+void GameController::InitLevel() {
+    Levels.clear();
+    if (_unlockAllLevel) SectionSettings::LastLevel(SectionSettings::TotalLevel);
+    for (int i = 0; i < SectionSettings::TotalLevel; ++i) {
+        LevelData data(i);
+        if (_unlockAllLevel) data.State(LevelState::Pass);
+        Levels.push_back(data);
+    }
+    if (SectionSettings::FirstOpen() && !_unlockAllLevel) Levels[0].State(LevelState::Unlock);
+}
+
+void GameController::Start() {
+    engine::Time::setTargetFrameRate(60);
+    // Multi-touch, the canvas match and the loading screen join as their parts land.
+    OnLoadingComplete();
+}
+
+void GameController::OnLoadingComplete() {
+    StartRoutine(ConnectionWatch());
+    if (StartLevel > 0) {
+        const int level = StartLevel;
+        StartLevel = 0;
+        LoadLevel(level, false);
+        ChangeState(GameState::GamePlay);
+    }
+}
+
+float GameController::CurrentScreenAspect() const {
+    const engine::Camera* cam = UICamera.get();
+    return TaskUtil::Round(cam ? cam->aspect() : 1.0f, 2);
+}
+
+engine::Routine GameController::ConnectionWatch() {
+    for (;;) {
+        co_await engine::Wait(3.0f);
+        // The no-connection notice joins with the screens.
+    }
+}
+
+void GameController::LoadLevel(int id, bool isPlayLevelAds) {
+    id = std::clamp(id, 1, SectionSettings::TotalLevel);
+    isPlayLevelAds_ = isPlayLevelAds;
+    DestroyLevel();
+    const std::string path = LevelPath + std::to_string(id);
+    std::string error;
+    auto tree = engine::Templates::Build(path, &error);
+    if (!tree) {
+        engine::Log::Error("Level " + std::to_string(id) + " cannot be loaded: " + error);
+    } else {
+        tree->setName("Level_" + std::to_string(id));
+        engine::SceneObject* parent = _parent ? &_parent->gameObject() : nullptr;
+        engine::SceneObject* level = scene().Attach(std::move(tree), parent);
+        currentLevelObject_ = level->ref();
+        Level* component = level->GetComponent<Level>();
+        if (!component) engine::Log::Error(path + " has no Level component at its root");
+        currentLevel_ = component ? component->ref<Level>() : engine::Ref<Level>();
+    }
+    currentLevelID_ = id;
+    isReplayLevel_ = false;
+}
+
+void GameController::DestroyLevel() {
+    if (engine::SceneObject* o = currentLevelObject_.get()) scene().Destroy(o);
+    currentLevelObject_.reset();
+    currentLevel_.reset();
+}
+
+void GameController::DoWin() {
+    Level* level = CurrentLevel();
+    if (!level || IsState(GameState::UI)) return;
+    ChangeState(GameState::UI);
+    level->IsWin(false);
+    level->Win(Callback<>([] {
+        TaskUtil::Delay(0.6f, Callback<>([] {
+            // The win popup and the music dip join with the screens.
+        }));
+    }));
+    EventDispacher<>::Dispatch(EventName::On_Win);
+}
+
+void GameController::DoLose() {
+    Level* level = CurrentLevel();
+    if (!level || (level->IsWin() && level->IsLose())) return;
+    level->IsLose(false);
+    isReplayLevel_ = true;
+    level->Lose(Callback<>([] {
+        TaskUtil::Delay(0.6f, Callback<>([] {
+            if (GameController* gc = GameController::Instance()) gc->ReloadLevel();
+        }));
+    }));
+    EventDispacher<>::Dispatch(EventName::On_Lose);
+}
+
+void GameController::NextLevelData() {
+    const int total = SectionSettings::TotalLevel;
+    if (isPlayLevelAds_) {
+        Levels[static_cast<std::size_t>(std::clamp(currentLevelID_, 1, total) - 1)].State(LevelState::Pass);
+        return;
+    }
+    if (currentLevelID_ == SectionSettings::LastLevel()) {
+        Levels[static_cast<std::size_t>(std::clamp(currentLevelID_, 1, total) - 1)].State(LevelState::Pass);
+        LevelData& next = Levels[static_cast<std::size_t>(std::clamp(currentLevelID_, 0, total - 1))];
+        if (next.State() == LevelState::Lock) next.State(LevelState::Unlock);
+        SectionSettings::LastLevel(std::clamp(SectionSettings::LastLevel() + 1, 0, total));
+    }
+    currentLevelID_ = std::clamp(currentLevelID_ + 1, 0, total);
+}
+
+void GameController::NextLevel() { LoadLevel(isPlayLevelAds_ ? SectionSettings::LastLevel() : currentLevelID_, false); }
+
+void GameController::SkipLevel() {
+    const int total = SectionSettings::TotalLevel;
+    if (isPlayLevelAds_) {
+        LoadLevel(SectionSettings::LastLevel(), false);
+        return;
+    }
+    if (currentLevelID_ == total) {
+        // The fade and the level list join with the screens.
+        DestroyLevel();
+        return;
+    }
+    if (currentLevelID_ == SectionSettings::LastLevel())
+        SectionSettings::LastLevel(std::clamp(SectionSettings::LastLevel() + 1, 0, total));
+    currentLevelID_ = std::clamp(currentLevelID_ + 1, 0, total);
+    LoadLevel(currentLevelID_, false);
+    LevelData& now = Levels[static_cast<std::size_t>(currentLevelID_ - 1)];
+    if (now.State() != LevelState::Pass) now.State(LevelState::Unlock);
+}
+
+void GameController::ReloadLevel() {
+    LoadLevel(currentLevelID_, false);
+    if (SectionSettings::IsReplyLevelLose())
+        if (Level* level = CurrentLevel()) level->ShowHideObjLose();
+}
+
+void GameController::UseHint() {
+    if (Level* level = CurrentLevel()) level->UseHint();
+}
+
+void GameController::PlayEffct(engine::Vec3 pos) {
+    if (engine::SceneObject* fx = FxWipe.get()) fx->transform().setPosition(pos);
+}
+
+void GameController::SpawnHealth(engine::Vec3 pos) {
+    ObjectPooling::ObjectPoolManager* pool = PoolManager.get();
+    if (!pool || FxTap.empty()) return;
+    if (engine::SceneObject* burst = pool->SpawnObject(FxTap, true)) burst->transform().setPosition(pos);
+}

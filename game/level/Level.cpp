@@ -1,0 +1,167 @@
+#include "game/level/Level.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "game/foundation/SectionSettings.h"
+#include "game/foundation/TaskUtil.h"
+#include "game/level/GameController.h"
+#include "game/level/LevelHint.h"
+#include "game/level/Pose.h"
+
+ENGINE_COMPONENT(Level);
+
+void Level::Describe(engine::TypeInfo<Level>& t) {
+    t.Field("Hint2", &Level::Hint2)
+        .Field("Tick", &Level::Tick)
+        .Field("Show", &Level::Show)
+        .Field("Hide", &Level::Hide)
+        .Field("poseBefore", &Level::poseBefore)
+        .Field("posePlay", &Level::posePlay)
+        .Field("poseWin", &Level::poseWin)
+        .Field("posePlayLose", &Level::posePlayLose)
+        .Field("poseLose", &Level::poseLose)
+        .Field("ListWin", &Level::ListWin)
+        .Field("ListLose", &Level::ListLose)
+        .Field("ListTapOn", &Level::ListTapOn)
+        .Field("ListTapOff", &Level::ListTapOff)
+        .Field("ListDragOn", &Level::ListDragOn)
+        .Field("levelHint", &Level::levelHint)
+        .Method("TapToWin", &Level::TapToWin)
+        .Method("TapToLose", &Level::TapToLose)
+        .Method("CheckWin", &Level::CheckWin)
+        .Method("CheckLose", &Level::CheckLose)
+        .Method("ShowHideObjLose", &Level::ShowHideObjLose)
+        .Method("ResetCountObject", &Level::ResetCountObject);
+}
+
+namespace {
+void SetAll(const std::vector<engine::Ref<engine::SceneObject>>& list, bool active) {
+    for (const auto& ref : list)
+        if (engine::SceneObject* o = ref.get()) o->SetActive(active);
+}
+}  // namespace
+
+void Level::Start() {
+    usehint = false;
+    IsDragGame = false;
+    isTrailRender = false;
+    countCompareTarget = 0;
+    countTargetLose = 0;
+    if (engine::Camera* cam = engine::Camera::main()) mainCamera = cam->ref<engine::Camera>();
+    SetAll(Tick, false);
+}
+
+void Level::Update() {
+    // The finger trail and the tap burst join with the input state.
+}
+
+void Level::HintsOff() {
+    if (LevelHint* hint = levelHint.get()) hint->UseHintOff();
+}
+
+void Level::CheckWin() {
+    if (isLose_) return;
+    HintsOff();
+    SetAll(Tick, true);
+    if (isWin_) {
+        isTrailRender = true;
+        if (GameController* gc = GameController::Instance()) gc->DoWin();
+        if (GameController* gc = GameController::Instance())
+            if (engine::SceneObject* trail = gc->FxWipe.get()) trail->SetActive(false);
+    }
+}
+
+void Level::CheckLose() {
+    if (isWin_) return;
+    HintsOff();
+    if (isLose_) {
+        SectionSettings::IsReplyLevelLose(true);
+        if (GameController* gc = GameController::Instance()) gc->DoLose();
+    }
+}
+
+// Each timed step holds weak handles: if the level is destroyed meanwhile, the
+// poses read as missing and the step does nothing to them.
+void Level::Win(Callback<> onComplete) {
+    if (isWin_ || isLose_) return;
+    isWin_ = true;
+    HintsOff();
+    engine::Ref<Pose> before = poseBefore, play = posePlay, win = poseWin;
+    TaskUtil::Delay(0.3f, Callback<>([before, play, win, onComplete] {
+        if (play) {
+            if (Pose* p = before.get()) p->FadeOut();
+            play->FadeIn();
+            TaskUtil::Delay(0.9f, Callback<>([play, win, onComplete] {
+                if (Pose* w = win.get()) {
+                    if (Pose* p = play.get()) p->FadeOut();
+                    w->FadeIn();
+                }
+                TaskUtil::Delay(1.0f, onComplete);
+            }));
+        } else {
+            if (Pose* w = win.get()) {
+                if (Pose* p = before.get()) p->FadeOut();
+                w->FadeIn();
+            }
+            TaskUtil::Delay(1.0f, onComplete);
+        }
+    }));
+}
+
+void Level::Lose(Callback<> onComplete) {
+    if (isWin_ || isLose_) return;
+    isLose_ = true;
+    HintsOff();
+    engine::Ref<Pose> before = poseBefore, playLose = posePlayLose, lose = poseLose;
+    TaskUtil::Delay(0.2f, Callback<>([before, playLose, lose, onComplete] {
+        if (playLose) {
+            if (Pose* p = before.get()) p->FadeOut();
+            playLose->FadeIn();
+            TaskUtil::Delay(0.8f, Callback<>([playLose, lose, onComplete] {
+                if (Pose* l = lose.get()) {
+                    engine::Log::Debug("StartWin");
+                    if (Pose* p = playLose.get()) p->FadeOut();
+                    l->FadeIn();
+                }
+                TaskUtil::Delay(0.6f, Callback<>([onComplete] {
+                    onComplete();
+                    engine::Log::Debug("EndWin");
+                }));
+            }));
+        } else {
+            if (Pose* l = lose.get()) {
+                if (Pose* p = before.get()) p->FadeOut();
+                l->FadeIn();
+            }
+            TaskUtil::Delay(0.8f, onComplete);
+        }
+    }));
+}
+
+void Level::TapToWin() {
+    if (isWin_ || isLose_) return;
+    if (GameController* gc = GameController::Instance()) gc->DoWin();
+}
+
+void Level::TapToLose() {
+    if (isWin_ || isLose_) return;
+    if (GameController* gc = GameController::Instance()) gc->DoLose();
+}
+
+void Level::UseHint() {
+    // The hint button check joins with the HUD.
+    usehint = true;
+    if (LevelHint* hint = levelHint.get()) hint->UseHintOn();
+}
+
+void Level::ShowHideObjLose() {
+    SetAll(Show, true);
+    SetAll(Hide, false);
+}
+
+void Level::ResetCountObject() {
+    countCompareTarget = 0;
+    countTargetLose = 0;
+}
+
+engine::Vec3 Level::PointerWorld() const { return {}; }
