@@ -2,11 +2,12 @@
 // A canvas group: its alpha multiplies everything drawn under it; it can make
 // the controls under it not interactable and hide them from the raycast.
 #include "engine/core/TypeInfo.h"
+#include "engine/tween/TweenTargets.h"
 #include "engine/ui/UiComponent.h"
 
 namespace engine::ui {
 
-class CanvasGroup : public UiComponent {
+class CanvasGroup : public UiComponent, public AlphaTarget {
 public:
     UiKind uiKind() const override { return UiKind::CanvasGroup; }
 
@@ -15,8 +16,8 @@ public:
     bool blocksRaycasts = true;
     bool ignoreParentGroups = false;
 
-    float GetAlpha() const { return alpha; }
-    void SetAlpha(float a) { alpha = std::clamp(a, 0.0f, 1.0f); }
+    float GetAlpha() const override { return alpha; }
+    void SetAlpha(float a) override { alpha = std::clamp(a, 0.0f, 1.0f); }
     void SetInteractable(bool v) { interactable = v; }
     void SetBlocksRaycasts(bool v) { blocksRaycasts = v; }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The base of what a canvas draws (images, text labels): a colour with alpha
 // and whether the interface raycast can hit it.
+#include "engine/tween/TweenTargets.h"
 #include "engine/ui/DrawCommand.h"
 #include "engine/ui/UiComponent.h"
 
@@ -20,15 +21,15 @@ struct GraphicDrawContext {
     Rect clip;
 };
 
-class Graphic : public UiComponent {
+class Graphic : public UiComponent, public AlphaTarget {
 public:
     UiKind uiKind() const override { return UiKind::Graphic; }
 
     Color color = Color::White();
     bool raycastTarget = true;
 
-    float GetAlpha() const { return color.a; }
-    void SetAlpha(float a) { color.a = a; }
+    float GetAlpha() const override { return color.a; }
+    void SetAlpha(float a) override { color.a = a; }
     Color GetColor() const { return color; }
     void SetColor(Color c) { color = c; }
 

@@ -7,7 +7,7 @@
 
 namespace engine::ui {
 
-class Image : public Graphic {
+class Image : public Graphic, public FillTarget {
 public:
     std::string sprite;  // resource path ("Sprites/coin")
     ImageType type = ImageType::Simple;
@@ -18,8 +18,8 @@ public:
     bool preserveAspect = false;
 
     void SetSprite(std::string path) { sprite = std::move(path); }
-    float GetFillAmount() const { return fillAmount; }
-    void SetFillAmount(float amount) { fillAmount = std::clamp(amount, 0.0f, 1.0f); }
+    float GetFillAmount() const override { return fillAmount; }
+    void SetFillAmount(float amount) override { fillAmount = std::clamp(amount, 0.0f, 1.0f); }
     // The sprite's own size in pixels, when the sprite can be read.
     std::optional<Vec2> NativeSize() const;
     // Sizes the rectangle to the sprite's own size (anchors closed onto anchorMin).
