@@ -3,6 +3,7 @@
 // pixels with the origin at the bottom left and y up, colours carry the
 // alpha of the canvas groups above, and a clip rectangle (from a scroll view
 // or a mask) limits where anything may show.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 namespace engine {
 class SceneObject;
 class Camera;
+class RenderTexture;
 }  // namespace engine
 
 namespace engine::ui {
@@ -36,8 +38,9 @@ struct UiDrawCommand {
     Rect clip;
 
     // Images.
-    std::string sprite;   // resource path; empty: a plain coloured quad
-    bool filled = false;  // a filled image: draw `triangles`, not the whole quad
+    std::string sprite;                      // resource path; empty: a plain coloured quad (or the texture)
+    std::shared_ptr<RenderTexture> texture;  // a render texture shown instead of a sprite
+    bool filled = false;                     // a filled image: draw `triangles`, not the whole quad
     FillMethod fillMethod = FillMethod::Horizontal;
     int fillOrigin = 0;
     float fillAmount = 1;

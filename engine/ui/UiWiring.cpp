@@ -75,7 +75,9 @@ void Submit(DrawList& list, const TextureSource& texture, const std::vector<UiVe
 void DrawCommand(DrawList& list, const UiDrawCommand& cmd) {
     if (cmd.kind == UiDrawCommand::Kind::Image) {
         TextureSource texture;
-        if (!cmd.sprite.empty()) {
+        if (cmd.texture) {
+            texture.renderTexture = cmd.texture;
+        } else if (!cmd.sprite.empty()) {
             auto sprite = Sprite::Load(cmd.sprite);
             if (!sprite || sprite->missing()) return;
             texture.raster = sprite->RasterFor(cmd.rect.width, cmd.rect.height);

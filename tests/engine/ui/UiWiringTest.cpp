@@ -7,6 +7,7 @@
 #include "engine/input/ScreenPoints.h"
 #include "engine/render/DrawSystem.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiWiring.h"
 #include "tests/engine/render/RenderFixture.h"
@@ -77,4 +78,28 @@ TEST_F(UiWiringTest, AScreenshotOfTheMenuShowsItsParts) {
     const std::string keep = "/tmp/tapstory-ui-menu.png";
     std::string error;
     EXPECT_TRUE(draw->Screenshot(keep, &error)) << error;
+}
+
+TEST_F(UiWiringTest, ARawImageShowsARenderTexture) {
+    ASSERT_TRUE(engine::Templates::Instantiate(scene(), "Fixtures/Ui/Menu"));
+    auto texture = engine::RenderTexture::Create(4, 4, "Test/Green");
+    std::vector<std::uint8_t> green(4 * 4 * 4);
+    for (std::size_t i = 0; i < green.size(); i += 4) {
+        green[i + 1] = 255;
+        green[i + 3] = 255;
+    }
+    texture->SetPixels(green.data(), 16);
+    engine::SceneObject* o = scene().CreateObject("Video", &scene().Find("Menu/Canvas")->transform());
+    auto* rt = o->AddComponent<engine::ui::RectTransform>();
+    rt->setSizeDelta({200, 100});
+    rt->setAnchoredPosition({-300, 700});
+    auto* raw = o->AddComponent<engine::ui::RawImage>();
+    raw->texture = texture;
+    raw->SetNativeSize();
+    EXPECT_EQ(rt->sizeDelta(), (engine::Vec2{4, 4}));
+    rt->setSizeDelta({200, 100});
+    Frame();
+    auto shot = Screenshot(*draw);
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(testsupport::ColourNear(shot->PixelAt(540 - 300, 1920 - (960 + 700)), 0, 255, 0));
 }
