@@ -10,8 +10,11 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
+#include "engine/render/DrawSystem.h"
+#include "engine/render/SdlRenderBackend.h"
 #include "engine/ui/ScriptedPointer.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/UiWiring.h"
 
 namespace {
 
@@ -62,5 +65,20 @@ void BM_UiDrawLists200Elements(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_UiDrawLists200Elements)->Unit(benchmark::kMicrosecond);
+
+// The same screen drawn by the software renderer at 1080 × 1920 (what a screenshot costs).
+void BM_UiSoftwareFrame200Elements(benchmark::State& state) {
+    UiScreen s;
+    engine::DrawSystem& draw = engine::DrawSystem::Install(s.engine);
+    engine::ui::InstallUi(s.engine);
+    engine::RenderBackend* backend = draw.SoftwareBackend();
+    if (!backend) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    draw.Render(*backend);  // the first frame rasterises the text
+    for (auto _ : state) draw.Render(*backend);
+}
+BENCHMARK(BM_UiSoftwareFrame200Elements)->Unit(benchmark::kMillisecond);
 
 }  // namespace
