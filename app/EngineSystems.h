@@ -5,4 +5,8 @@ class GameApp;
 // tweens, drawing, audio, ...) into a freshly made engine. Each facility adds
 // its own line in EngineSystems.cpp.
 void InstallEngineSystems(GameApp& app);
+
+// Lets physics queries and pointer presses break ties the way the eye does:
+// an object drawn on top is the one under the finger.
+void ConnectDrawingOrderToPhysics();
 }  // namespace app

@@ -8,6 +8,7 @@
 #include "game/foundation/EventDispacher.h"
 #include "game/foundation/SectionSettings.h"
 #include "game/foundation/TaskUtil.h"
+#include "game/level/Effects.h"
 #include "game/level/Level.h"
 
 ENGINE_COMPONENT(GameController);
@@ -15,6 +16,7 @@ ENGINE_COMPONENT(GameController);
 void GameController::Describe(engine::TypeInfo<GameController>& t) {
     t.Field("_parent", &GameController::_parent)
         .Field("UICamera", &GameController::UICamera)
+        .Field("FxWin", &GameController::FxWin)
         .Field("FxTap", &GameController::FxTap)
         .Field("FxWipe", &GameController::FxWipe)
         .Field("PoolManager", &GameController::PoolManager)
@@ -106,6 +108,8 @@ void GameController::DoWin() {
             // The win popup and the music dip join with the screens.
         }));
     }));
+    if (EffectComplete* fx = FxWin.get()) fx->PlayEffect();
+    // The daily quests (PassTheLevel, WinTheGame) join with their screen.
     EventDispacher<>::Dispatch(EventName::On_Win);
 }
 

@@ -12,6 +12,7 @@
 #include "game/level/LevelTypes.h"
 
 class Level;
+class EffectComplete;
 
 class GameController : public Singleton<GameController> {
 public:
@@ -20,6 +21,7 @@ public:
     GameState _gameState = GameState::UI;
     engine::Ref<engine::Transform> _parent;
     engine::Ref<engine::Camera> UICamera;
+    engine::Ref<EffectComplete> FxWin;
     engine::TemplateRef FxTap;
     engine::Ref<engine::SceneObject> FxWipe;
     engine::Ref<ObjectPooling::ObjectPoolManager> PoolManager;

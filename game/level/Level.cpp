@@ -6,6 +6,9 @@
 #include "game/foundation/TaskUtil.h"
 #include "game/level/GameController.h"
 #include "game/level/LevelHint.h"
+#include "game/level/LevelSound.h"
+#include "engine/input/Input.h"
+#include "game/foundation/Utility.h"
 #include "game/level/Pose.h"
 
 ENGINE_COMPONENT(Level);
@@ -48,11 +51,34 @@ void Level::Start() {
     countCompareTarget = 0;
     countTargetLose = 0;
     if (engine::Camera* cam = engine::Camera::main()) mainCamera = cam->ref<engine::Camera>();
+    engine::Input::setMultiTouchEnabled(false);
+    if (auto* sound = gameObject().GetComponent<LevelSound>()) levelSound = sound->ref<LevelSound>();
     SetAll(Tick, false);
 }
 
 void Level::Update() {
-    // The finger trail and the tap burst join with the input state.
+    if (Utility::CheckTouchUI()) return;
+    GameController* gc = GameController::Instance();
+    engine::SceneObject* trail = gc ? gc->FxWipe.get() : nullptr;
+    const engine::Vec3 p = PointerWorld();
+    if (engine::Input::GetMouseButtonDown(0)) {
+        startSwipePosition = p;
+        isSwiping = true;
+    }
+    if (engine::Input::GetMouseButton(0) && isSwiping) {
+        // Once the finger is more than 0.2 units away the trail follows it for the rest of the press.
+        if (engine::Vec2::Distance(p.xy(), startSwipePosition.xy()) > 0.2f) trailStarted_ = true;
+        if (trailStarted_ && !IsDragGame && gc) {
+            gc->PlayEffct(p);
+            if (trail) trail->SetActive(true);
+        }
+    }
+    if (engine::Input::GetMouseButtonUp(0)) {
+        if (trail) trail->SetActive(false);
+        if (engine::Vec2::Distance(p.xy(), startSwipePosition.xy()) <= 0.2f && gc) gc->SpawnHealth(startSwipePosition);
+        isSwiping = false;
+        trailStarted_ = false;
+    }
 }
 
 void Level::HintsOff() {
@@ -149,7 +175,7 @@ void Level::TapToLose() {
 }
 
 void Level::UseHint() {
-    // The hint button check joins with the HUD.
+    // The HUD's hint button (bought once per load, hidden on levels 1 and 2) joins with the HUD.
     usehint = true;
     if (LevelHint* hint = levelHint.get()) hint->UseHintOn();
 }
@@ -164,4 +190,12 @@ void Level::ResetCountObject() {
     countTargetLose = 0;
 }
 
-engine::Vec3 Level::PointerWorld() const { return {}; }
+engine::Vec3 Level::PointerWorld() const {
+    engine::Camera* cam = mainCamera.get();
+    if (!cam) cam = engine::Camera::main();
+    if (!cam) return {};
+    const engine::Vec3 m = engine::Input::mousePosition();
+    engine::Vec3 w = cam->ScreenToWorldPoint({m.x, m.y, 0});
+    w.z = 0;
+    return w;
+}

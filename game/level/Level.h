@@ -58,6 +58,7 @@ private:
     void HintsOff();
     // Pointer position in world space (main camera), z 0.
     engine::Vec3 PointerWorld() const;
+    bool trailStarted_ = false;
     bool isWin_ = false;
     bool isLose_ = false;
 };

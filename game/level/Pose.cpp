@@ -1,11 +1,19 @@
 #include "game/level/Pose.h"
 
+#include "engine/anim/SkeletonPlayer.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/LineRenderer.h"
+#include "game/foundation/TaskUtil.h"
 
 ENGINE_COMPONENT(Pose);
 
 void Pose::Collect() {
-    // Line drawings and skeletons are gathered here once their parts exist.
+    lines.clear();
+    anim.clear();
+    for (auto* l : gameObject().GetComponentsInChildren<engine::LineRenderer>(true))
+        lines.push_back(l->ref<engine::LineRenderer>());
+    for (auto* a : gameObject().GetComponentsInChildren<engine::SkeletonPlayer>(true))
+        anim.push_back(a->ref<engine::SkeletonPlayer>());
     collected_ = true;
 }
 
@@ -16,11 +24,21 @@ void Pose::Start() {
     if (!isBefor && !shown_) Hide();
 }
 
-void Pose::Hide() { gameObject().SetActive(false); }
+void Pose::Hide() {
+    if (!collected_) Collect();
+    for (auto& a : anim)
+        if (engine::SkeletonPlayer* s = a.get()) s->SetAlpha(0);
+    gameObject().SetActive(false);
+}
 
 void Pose::FadeIn() {
+    if (!collected_) Collect();
     shown_ = true;
     gameObject().SetActive(true);
+    for (auto& l : lines)
+        if (engine::LineRenderer* line = l.get()) line->setEnabled(true);
+    for (auto& a : anim)
+        if (engine::SkeletonPlayer* s = a.get()) TaskUtil::FadeSkeleton(this, s, duration, true, nullptr);
     actionFadeIn.Invoke();
 }
 

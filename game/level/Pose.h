@@ -6,8 +6,15 @@
 #include "engine/core/EventList.h"
 #include "engine/core/TypeInfo.h"
 
+namespace engine {
+class LineRenderer;
+class SkeletonPlayer;
+}  // namespace engine
+
 class Pose : public engine::Component {
 public:
+    std::vector<engine::Ref<engine::LineRenderer>> lines;
+    std::vector<engine::Ref<engine::SkeletonPlayer>> anim;
     float duration = 0.5f;
     bool isBefor = false;
     engine::EventList actionFadeIn;

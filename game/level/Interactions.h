@@ -1,0 +1,123 @@
+#pragma once
+// The in-level gestures: tap, pinch, directed swipe, flicks, drag and drop,
+// and rubbing across. Each acts on the current level through its flags, lists
+// and checks, and ignores input while the finger is over the interface.
+#include "engine/core/EventList.h"
+#include "engine/core/TypeInfo.h"
+#include "engine/input/PointerEvent.h"
+#include "engine/tween/TweenAnimation.h"
+
+class Level;
+
+// The level being played, or null.
+Level* CurrentLevel();
+
+class OnTap : public engine::Component {
+public:
+    float shakeDuration = 0.1f;
+    float shakeStrength = 0.3f;
+    int vibrato = 1;
+    float randomness = 0;
+    bool isShaking = false;
+    bool hasTap = false;
+    float scaleFactor = 0.1f;
+    float scaleDuration = 0.2f;
+    std::vector<engine::Ref<engine::SceneObject>> LstTapHide, LstTapShow;
+    engine::EventList acTion;
+    engine::Ref<engine::TweenAnimation> dot;
+    bool TapTweenAnimation = false;
+    engine::Vec2 startTouchPosition;
+    float swipe = 30.0f;
+    float swipeThreshold = 30.0f;
+
+    void CallWin();
+
+    static void Describe(engine::TypeInfo<OnTap>& t);
+
+protected:
+    void Start() override;
+    void OnPointerDown(const engine::PointerEvent& e) override;
+    void OnPointerUp(const engine::PointerEvent& e) override;
+
+private:
+    engine::Routine ScaleObject(float targetScale);
+};
+
+class ShinkZoom : public engine::Component {
+public:
+    float minScale = 0.5f;
+    float maxScale = 2.0f;
+    bool Zoom = false;
+    engine::Ref<engine::SceneObject> nextZoom;
+    float initialDistance = 0;
+    engine::Vec3 initialScale{1, 1, 1};
+    bool isTouching = false;
+
+    static void Describe(engine::TypeInfo<ShinkZoom>& t);
+
+protected:
+    void Start() override;
+    void Update() override;
+    void OnPointerDown(const engine::PointerEvent&) override { isTouching = true; }
+    void OnPointerUp(const engine::PointerEvent&) override { isTouching = false; }
+};
+
+class SwipeDetector : public engine::Component {
+public:
+    bool Right = false, Left = false, Up = false, Down = false;
+    engine::Vec2 startPos;
+    bool isTouchingObject = false;
+    engine::Ref<engine::TweenAnimation> Animation;
+
+    static void Describe(engine::TypeInfo<SwipeDetector>& t);
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    void PlayAnimation();
+};
+
+class InputManager : public engine::Component {
+public:
+    float swipeThreshold = 10.0f;
+    float timeThreshold = 0.3f;
+    engine::EventList OnSwipeLeft, OnSwipeRight, OnSwipeUp, OnSwipeDown, OnPressDown, OnPressHold, OnPressUp;
+    engine::Vec2 fingerDown, fingerUp;
+    double fingerDownTime = 0, fingerUpTime = 0;
+    engine::Vec3 initialWorldFingerDown, runtimeWorldFingerDown;
+
+    engine::Vec3 MousePosToWorld() const;
+    // The first component of type T on the 2D colliders under the pointer (or a world point).
+    template <typename T>
+    T* GetTouchObject() const;
+    template <typename T>
+    T* GetTouchObject(engine::Vec3 worldPos) const;
+
+    static void Describe(engine::TypeInfo<InputManager>& t);
+
+protected:
+    void Update() override;
+
+private:
+    std::vector<engine::Collider2D*> CollidersUnderPointer() const;
+};
+
+
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsWorld.h"
+
+template <typename T>
+T* InputManager::GetTouchObject() const {
+    for (engine::Collider2D* c : CollidersUnderPointer())
+        if (T* found = c->gameObject().GetComponent<T>()) return found;
+    return nullptr;
+}
+
+template <typename T>
+T* InputManager::GetTouchObject(engine::Vec3 worldPos) const {
+    for (engine::Collider2D* c : engine::Physics2D::OverlapPointAll(worldPos.xy()))
+        if (T* found = c->gameObject().GetComponent<T>()) return found;
+    return nullptr;
+}

@@ -1,0 +1,194 @@
+// The in-level gestures through the real input state, physics and frame loop.
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/level/DragInteractions.h"
+#include "game/level/Interactions.h"
+#include "game/level/LevelHint.h"
+#include "tests/support/LevelFixture.h"
+
+namespace {
+class InteractionsTest : public testsupport::LevelTest {
+protected:
+    engine::SceneObject* Obj(const std::string& path) { return gc->CurrentLevelObject()->FindChild(path); }
+    engine::Vec2 At(const std::string& path) { return ScreenOf(Obj(path)); }
+};
+}  // namespace
+
+TEST_F(InteractionsTest, ATapCountsUpTo30PixelsOfSlideAndWinsOnce) {
+    Load(4);
+    const engine::Vec2 win = At("Win");
+    Tap(win, win + engine::Vec2{31, 0});
+    EXPECT_FALSE(level()->IsWin()) << "31 px is a slide, not a tap";
+    Tap(win, win + engine::Vec2{30, 0});
+    EXPECT_TRUE(level()->IsWin());
+    EXPECT_TRUE(gc->IsState(GameState::UI)) << "the win was accepted";
+    EXPECT_TRUE(Obj("Win")->GetComponent<OnTap>()->hasTap);
+    Seconds(0.3f);
+    EXPECT_NEAR(Obj("Win")->transform().localScale().x, 1.1f, 1e-4) << "a deciding tap grows the object";
+}
+
+TEST_F(InteractionsTest, ALosingTapReportsALossAndTheNeutralOneOnlyWobbles) {
+    Load(4);
+    const engine::Vec2 neutral = At("Neutral");
+    const engine::Vec3 home = Obj("Neutral")->transform().localPosition();
+    Tap(neutral, neutral);
+    EXPECT_TRUE(Obj("Neutral")->GetComponent<OnTap>()->isShaking);
+    Tap(neutral, neutral);  // during the wobble: ignored
+    Seconds(0.3f);
+    EXPECT_FALSE(Obj("Neutral")->GetComponent<OnTap>()->isShaking);
+    EXPECT_EQ(Obj("Neutral")->transform().localPosition(), home);
+    EXPECT_FALSE(level()->IsLose());
+
+    Tap(At("Lose"), At("Lose"));
+    EXPECT_TRUE(level()->IsLose());
+}
+
+TEST_F(InteractionsTest, ShowHideAndPlayTapsOpenTheNextStage) {
+    Load(4);
+    level()->UseHint();  // bought: the first hint shows
+    EXPECT_TRUE(Obj("Hints/First")->activeSelf());
+    Tap(At("Lid"), At("Lid"));
+    EXPECT_FALSE(Obj("Lid")->activeSelf());
+    EXPECT_TRUE(Obj("Under")->activeSelf());
+    EXPECT_TRUE(level()->hint2);
+    EXPECT_FALSE(Obj("Hints/First")->activeSelf()) << "the second-stage hint replaces the first";
+    EXPECT_TRUE(Obj("Hints/Second")->activeSelf());
+
+    Tap(At("Switch"), At("Switch"));
+    EXPECT_TRUE(Obj("Revealed")->activeSelf());
+    EXPECT_FALSE(Obj("Covered")->activeSelf());
+}
+
+TEST_F(InteractionsTest, APressShorterThanAFifthOfAUnitBurstsALongerOneTrails) {
+    engine::SceneObject* trail = scene().CreateObject("Trail");
+    gc->FxWipe = trail->ref();
+    Load(4);
+    const engine::Vec2 empty = ScreenOfWorld({0, -6});
+    // 0.2 units are 38.4 px here.
+    Tap(empty, empty + engine::Vec2{38, 0});
+    EXPECT_FALSE(trail->activeSelf());
+    Press(empty);
+    MoveTo(empty + engine::Vec2{60, 0});
+    EXPECT_TRUE(trail->activeSelf());
+    EXPECT_NEAR(trail->transform().position().x, 60 / 192.0f, 1e-3);
+    MoveTo(empty);  // back near the start: the trail keeps following
+    EXPECT_TRUE(trail->activeSelf());
+    Release(empty);
+    EXPECT_FALSE(trail->activeSelf());
+}
+
+TEST_F(InteractionsTest, DropsCountOnAreasSnapNearTheirSpotAndWinWhenAllAreIn) {
+    Load(5);
+    const engine::Vec2 plate = ScreenOfWorld({0, 2});
+    // 0.6 units from the spot: stays where it was dropped.
+    Drag(At("Cheese"), ScreenOfWorld({0.6f, 2}));
+    EXPECT_EQ(level()->countCompareTarget, 1);
+    EXPECT_FALSE(level()->IsWin()) << "one of two is not enough";
+    EXPECT_NEAR(Obj("Cheese")->transform().position().x, 0.6f, 0.01f);
+    Seconds(0.3f);
+    // Moved within 0.4 of the spot: snaps onto it.
+    Drag(At("Cheese"), ScreenOfWorld({0.4f, 2}));
+    EXPECT_NEAR(Obj("Cheese")->transform().position().x, 0.0f, 1e-4);
+    Seconds(0.3f);
+    // Off the plate onto nothing: back home, and the count drops again.
+    Drag(At("Cheese"), ScreenOfWorld({-4, 5}));
+    Frame(1);
+    EXPECT_EQ(level()->countCompareTarget, 0);
+    EXPECT_NEAR(Obj("Cheese")->transform().position().x, -3, 1e-4);
+    EXPECT_NEAR(Obj("Cheese")->transform().position().y, -3, 1e-4);
+    EXPECT_EQ(Obj("Cheese")->transform().position().z, 0);
+
+    Seconds(0.3f);
+    Drag(At("Cheese"), plate);
+    Seconds(0.3f);
+    Drag(At("Tomato"), plate + engine::Vec2{100, 0});
+    EXPECT_TRUE(level()->IsWin());
+}
+
+TEST_F(InteractionsTest, ALosingAreaLosesAndItsCountNeverGoesBelowZero) {
+    Load(5);
+    Drag(At("Cheese"), ScreenOfWorld({0, -6}));
+    EXPECT_TRUE(level()->IsLose());
+    EXPECT_EQ(level()->countTargetLose, 1);
+    level()->countTargetLose = 0;
+    Drag(At("Cheese"), ScreenOfWorld({4, 5}));
+    Frame(1);
+    EXPECT_EQ(level()->countTargetLose, 0);
+}
+
+TEST_F(InteractionsTest, PlayAreasConsumeItemsAndRevealTheNextObjectEachTime) {
+    Load(6);
+    const engine::Vec2 nest = ScreenOfWorld({0, 3});
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        Drag(At("Worm_" + std::to_string(i)), nest);
+        Seconds(0.3f);
+        for (int k = 1; k <= 3; ++k) EXPECT_EQ(Obj("Chick_" + std::to_string(k))->activeSelf(), k <= i);
+        EXPECT_TRUE(Obj("Worm_" + std::to_string(i))->GetComponent<HandleDragDrop>()->isNoDrag);
+    }
+    EXPECT_TRUE(level()->IsWin());
+}
+
+TEST_F(InteractionsTest, APinchClampsAtTheMinimumAndWins) {
+    Load(7);
+    const engine::Vec2 c = At("Balloon");
+    // The first finger lands on the balloon (it takes the press), then the second.
+    input().FeedTouchDown(0, c);
+    Frame(1);
+    input().FeedTouchDown(1, c + engine::Vec2{200, 0});
+    Frame(1);
+    input().FeedTouchMove(1, c + engine::Vec2{80, 0});  // 40 % of the first distance
+    Frame(1);
+    EXPECT_FLOAT_EQ(Obj("Balloon")->transform().localScale().x, 0.5f);
+    EXPECT_TRUE(level()->IsWin());
+    input().FeedTouchUp(1, c + engine::Vec2{80, 0});
+    input().FeedTouchUp(0, c);
+    Frame(2);
+}
+
+TEST_F(InteractionsTest, ADirectedSwipeMustBeLongerThan50Pixels) {
+    Load(7);
+    const engine::Vec2 c = At("Carrot");
+    Drag(c, c + engine::Vec2{-50, 0});
+    Seconds(0.5f);
+    EXPECT_FALSE(level()->IsWin());
+    Drag(c, c + engine::Vec2{60, 0});  // right is not allowed
+    Seconds(0.5f);
+    EXPECT_FALSE(level()->IsWin());
+    Drag(c, c + engine::Vec2{-51, 0});
+    Seconds(0.5f);
+    EXPECT_TRUE(level()->IsWin()) << "the animation's end called TapToWin";
+}
+
+TEST_F(InteractionsTest, RubbingGivesEveryColliderPassedTheNewPictureAndWinsOnTheTarget) {
+    Load(7);
+    auto* window = Obj("Window")->GetComponent<engine::SpriteRenderer>();
+    const auto foggy = window->sprite;
+    const engine::Vec2 w = At("Window");
+    Press(w);
+    MoveTo(w + engine::Vec2{5, 0});  // not yet 8 px
+    MoveTo(w + engine::Vec2{7, 0});
+    EXPECT_EQ(window->sprite, foggy);
+    MoveTo(w + engine::Vec2{20, 0});  // now past 8 px: the test starts next frame
+    MoveTo(w + engine::Vec2{30, 0});
+    EXPECT_NE(window->sprite, foggy);
+    EXPECT_TRUE(level()->IsWin());
+    Release(w + engine::Vec2{30, 0});
+}
+
+TEST_F(InteractionsTest, FlicksFireOnlyWithinTheirTimeWindow) {
+    engine::SceneObject* o = scene().CreateObject("Flicks");
+    auto* im = o->AddComponent<InputManager>();
+    int right = 0;
+    im->OnSwipeRight.AddListener([&] { ++right; });
+    const engine::Vec2 p{300, 300};
+    Press(p);
+    MoveTo(p + engine::Vec2{15, 0});
+    EXPECT_EQ(right, 1);
+    Seconds(0.35f);
+    MoveTo(p + engine::Vec2{40, 0});
+    EXPECT_EQ(right, 1) << "no flick later than 0.3 s after the press";
+    Release(p);
+}
