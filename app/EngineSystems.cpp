@@ -14,6 +14,7 @@
 #include "engine/render/DrawSystem.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/ui/UiWiring.h"
 
 namespace app {
 
@@ -49,6 +50,7 @@ void InstallEngineSystems(GameApp& app) {
     else
         engine::Screen::SetSize(app.options().screenWidth, app.options().screenHeight);
     engine::DrawSystem::Install(app.engine(), window);
+    engine::ui::InstallUi(app.engine());  // after input and drawing: it reads the one and draws through the other
 }
 
 }  // namespace app

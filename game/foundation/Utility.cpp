@@ -1,5 +1,6 @@
 #include "game/foundation/Utility.h"
 
-// The interface canvas answers this once it is part of the engine; until
-// then nothing of the interface can be under the finger.
-bool Utility::CheckTouchUI() { return false; }
+#include "engine/ui/UiSystem.h"
+
+// The interface's own raycast: every element under the pointer's current position.
+bool Utility::CheckTouchUI() { return engine::ui::IsPointerOverUI(); }

@@ -1,0 +1,4 @@
+#include "engine/ui/CanvasGroup.h"
+namespace engine::ui {
+ENGINE_COMPONENT(CanvasGroup);
+}

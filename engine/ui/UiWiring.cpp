@@ -1,0 +1,129 @@
+#include "engine/ui/UiWiring.h"
+
+#include <cmath>
+
+#include "engine/input/Input.h"
+#include "engine/input/ScreenPoints.h"
+#include "engine/render/DrawSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/TextRasteriser.h"
+#include "engine/ui/UiGeometry.h"
+#include "engine/ui/UiInspect.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine::ui {
+namespace {
+
+class InputPointer : public PointerSource {
+public:
+    PointerState State() const override {
+        PointerState s;
+        if (!Input::Current()) return s;
+        s.present = true;
+        s.position = Input::mousePosition().xy();
+        s.down = Input::GetMouseButtonDown(0);
+        s.held = Input::GetMouseButton(0);
+        s.up = Input::GetMouseButtonUp(0);
+        return s;
+    }
+};
+
+TextStyle StyleFor(const std::string& font, float size) {
+    TextStyle s;
+    if (!font.empty()) s.font = font;
+    s.pixelSize = std::max(1, static_cast<int>(std::lround(size)));
+    s.alignment = TextAlignment::Left;
+    return s;
+}
+
+class RasteriserMeasurer : public TextMeasurer {
+public:
+    float Width(std::string_view text, float fontSize, const std::string& font) const override {
+        if (text.empty()) return 0;
+        return TextRasteriser::Get().Measure(std::string(text), StyleFor(font, fontSize)).x * fontSize /
+               static_cast<float>(StyleFor(font, fontSize).pixelSize);
+    }
+    float LineHeight(float fontSize, const std::string& font) const override {
+        const float h = TextRasteriser::Get().Measure("Ag", StyleFor(font, fontSize)).y;
+        return h > 0 ? h * fontSize / static_cast<float>(StyleFor(font, fontSize).pixelSize) : fontSize * 1.2f;
+    }
+};
+
+class SpriteSizes : public SpriteSizeProvider {
+public:
+    std::optional<Vec2> NativeSize(const std::string& path) const override {
+        auto sprite = Sprite::Load(path);
+        if (!sprite || sprite->missing()) return std::nullopt;
+        return sprite->nativeSize();
+    }
+};
+
+void Submit(DrawList& list, const TextureSource& texture, const std::vector<UiVertex>& tris, Color color) {
+    if (tris.size() < 3) return;
+    std::vector<Vertex> v;
+    std::vector<int> idx;
+    v.reserve(tris.size());
+    idx.reserve(tris.size());
+    for (const UiVertex& t : tris) {
+        // Textures run top to bottom; the interface's uv runs bottom to top.
+        v.push_back(Vertex{list.view().ToPixels(Vec3(t.position)), color, {t.uv.x, 1 - t.uv.y}});
+        idx.push_back(static_cast<int>(idx.size()));
+    }
+    list.AddTriangles(texture, std::move(v), std::move(idx));
+}
+
+void DrawCommand(DrawList& list, const UiDrawCommand& cmd) {
+    if (cmd.kind == UiDrawCommand::Kind::Image) {
+        TextureSource texture;
+        if (cmd.texture) {
+            texture.renderTexture = cmd.texture;
+        } else if (!cmd.sprite.empty()) {
+            auto sprite = Sprite::Load(cmd.sprite);
+            if (!sprite || sprite->missing()) return;
+            texture.raster = sprite->RasterFor(cmd.rect.width, cmd.rect.height);
+            if (!texture.raster) return;
+        }
+        auto tris = ImageTriangles(cmd);
+        if (cmd.clipped) tris = ClipTriangles(tris, cmd.clip);
+        Submit(list, texture, tris, cmd.color);
+        return;
+    }
+    std::vector<std::shared_ptr<const Raster>> rasters;
+    std::vector<float> widths;
+    const TextStyle style = StyleFor(cmd.font, cmd.fontSize);
+    for (const std::string& line : cmd.lines) {
+        auto r = line.empty() ? nullptr : TextRasteriser::Get().Rasterise(line, style);
+        widths.push_back(r ? static_cast<float>(r->width()) : 0.0f);
+        rasters.push_back(std::move(r));
+    }
+    const auto placed = PlaceTextLines(cmd, widths);
+    for (std::size_t i = 0; i < placed.size() && i < rasters.size(); ++i) {
+        if (!rasters[i]) continue;
+        auto tris = QuadTriangles(placed[i].corners);
+        if (cmd.clipped) tris = ClipTriangles(tris, cmd.clip);
+        Submit(list, TextureSource{rasters[i], nullptr}, tris, cmd.color);
+    }
+}
+
+}  // namespace
+
+UiSystem& InstallUi(Engine& engine) {
+    UiSystem& ui = UiSystem::Install(engine);
+    ui.SetPointerSource(std::make_shared<InputPointer>());
+    ui.SetTextMeasurer(std::make_shared<RasteriserMeasurer>());
+    ui.SetSpriteSizeProvider(std::make_shared<SpriteSizes>());
+    if (DrawSystem* draw = DrawSystem::Of(engine)) {
+        draw->AddOverlay(0, [&ui](DrawList& list, RenderBackend&) {
+            for (const CanvasDrawList& canvas : ui.BuildDrawLists())
+                for (const UiDrawCommand& cmd : canvas.commands) DrawCommand(list, cmd);
+        });
+    }
+    static const bool providerAdded = [] {
+        ScreenPoints::AddProvider([](const SceneObject& o) { return UiScreenPoint(o); });
+        return true;
+    }();
+    (void)providerAdded;
+    return ui;
+}
+
+}  // namespace engine::ui
