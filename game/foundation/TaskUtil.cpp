@@ -1,10 +1,13 @@
 #include "game/foundation/TaskUtil.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/anim/SkeletonPlayer.h"
 #include "engine/core/DelayedCalls.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 void TaskUtil::Delay(float delayTime, Callback<> callback) {
     engine::DelayedCall(delayTime, [callback] { callback(); });
@@ -59,4 +62,18 @@ engine::Routine TaskUtil::IEFadeSkeleton(engine::Ref<engine::SkeletonPlayer> ske
         skeleton->SetAlpha(0);
     }
     if (action) action();
+}
+
+float TaskUtil::CaculateRatioImageContent(engine::Vec2 size, float max) {
+    const float larger = std::max(size.x, size.y);
+    return larger > 0 ? max / larger : 1.0f;
+}
+
+void TaskUtil::ResizeImage(engine::ui::Image* image, float max) {
+    if (!image) return;
+    image->SetNativeSize();
+    auto* rect = image->gameObject().GetComponent<engine::ui::RectTransform>();
+    if (!rect) return;
+    const engine::Vec2 size = rect->sizeDelta();
+    rect->setSizeDelta(size * CaculateRatioImageContent(size, max));
 }

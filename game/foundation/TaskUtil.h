@@ -7,12 +7,16 @@
 #include <functional>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Routine.h"
 #include "game/foundation/Callback.h"
 
 namespace engine {
 class SkeletonPlayer;
+namespace ui {
+class Image;
 }
+}  // namespace engine
 
 class TaskUtil {
 public:
@@ -25,7 +29,13 @@ public:
                                               bool fadeIn, std::function<void()> action);
     static engine::Routine IEFadeSkeleton(engine::Ref<engine::SkeletonPlayer> skeleton, float duration, bool fadeIn,
                                           std::function<void()> action);
+    // Sizes an interface image to its sprite's own size, then scales it so
+    // that its larger side is `max`, keeping its proportions.
+    static void ResizeImage(engine::ui::Image* image, float max);
     // Multiplies by 10^digits, rounds to the nearest integer with exact halves
     // going to the even neighbour, divides back; single precision throughout.
     static float Round(float value, int digits);
+
+private:
+    static float CaculateRatioImageContent(engine::Vec2 size, float max);
 };
