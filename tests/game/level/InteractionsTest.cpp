@@ -64,11 +64,19 @@ TEST_F(InteractionsTest, ShowHideAndPlayTapsOpenTheNextStage) {
 TEST_F(InteractionsTest, APressShorterThanAFifthOfAUnitBurstsALongerOneTrails) {
     engine::SceneObject* trail = scene().CreateObject("Trail");
     gc->FxWipe = trail->ref();
+    auto* pool = scene().CreateObject("Pool")->AddComponent<ObjectPooling::ObjectPoolManager>();
+    gc->PoolManager = pool->ref<ObjectPooling::ObjectPoolManager>();
+    gc->FxTap = engine::TemplateRef{"Effects/TapBurst"};
     Load(4);
     const engine::Vec2 empty = ScreenOfWorld({0, -6});
     // 0.2 units are 38.4 px here.
     Tap(empty, empty + engine::Vec2{38, 0});
     EXPECT_FALSE(trail->activeSelf());
+    engine::SceneObject* burst = scene().Find("TapBurst");
+    ASSERT_NE(burst, nullptr) << "a short press bursts";
+    EXPECT_NEAR(burst->transform().position().y, -6, 1e-3) << "at the press point";
+    Seconds(2.1f);
+    EXPECT_FALSE(burst->activeSelf()) << "and the burst goes back to the pool";
     Press(empty);
     MoveTo(empty + engine::Vec2{60, 0});
     EXPECT_TRUE(trail->activeSelf());
@@ -77,6 +85,9 @@ TEST_F(InteractionsTest, APressShorterThanAFifthOfAUnitBurstsALongerOneTrails) {
     EXPECT_TRUE(trail->activeSelf());
     Release(empty);
     EXPECT_FALSE(trail->activeSelf());
+    // It ended back within 0.2 of where it began, so it bursts too, reusing the pooled one.
+    EXPECT_EQ(pool->IdleCount(gc->FxTap), 0u);
+    EXPECT_TRUE(burst->activeSelf());
 }
 
 TEST_F(InteractionsTest, DropsCountOnAreasSnapNearTheirSpotAndWinWhenAllAreIn) {
