@@ -98,9 +98,9 @@ TEST_F(ShippedSkeletonsTest, EachOffersWhatTheGameAsksFor) {
     }
 }
 
-// Every animation, with every skin, played through its length (and a loop
-// beyond) through the frame loop, logs nothing; and one animation after
-// another leaves nothing stuck: faces, hands and hidden parts come back.
+// Every animation, with every skin, played once through its length in the
+// frame loop, logs nothing; and one animation after another leaves nothing
+// stuck: faces, hands and hidden parts come back.
 TEST_F(ShippedSkeletonsTest, EveryAnimationPlaysThroughQuietlyAndLeavesNothingBehind) {
     for (const Required& r : Shipped()) {
         SCOPED_TRACE(r.path);
@@ -137,7 +137,7 @@ TEST_F(ShippedSkeletonsTest, EveryAnimationPlaysThroughQuietlyAndLeavesNothingBe
         }
         scene().DestroyImmediate(&p->gameObject());
     }
-    EXPECT_EQ(engine::Log::All().size(), 0u) << engine::Log::All().front().text;
+    for (const auto& line : engine::Log::All()) ADD_FAILURE() << "logged: " << line.text;
 }
 
 // Drawn by the software renderer: a 400 x 800 screen, 100 px per unit, world
