@@ -4,9 +4,11 @@
 // rasterisations per frame, which should be zero.
 #include <benchmark/benchmark.h>
 
+#include "engine/anim/SkeletonPlayer.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Screen.h"
 #include "engine/render/DrawSystem.h"
 #include "engine/render/LineRenderer.h"
@@ -80,3 +82,42 @@ void BM_RenderSoftwareFrame1080x1920(benchmark::State& state) {
 BENCHMARK(BM_RenderSoftwareFrame1080x1920)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// Ten of the game's Pip skeletons (18 parts each) breathing through their idle
+// animation, out of step: one frame stepped and drawn in software at 1080 x 1920.
+void BM_RenderSoftwareTenPips(benchmark::State& state) {
+    engine::Log::SetEcho(false);
+    engine::Resources::Configure({}, engine::Resources::DefaultAssetsDir());
+    engine::Screen::SetSize(1080, 1920);
+    engine::Engine e;
+    auto* camObj = e.scene().CreateObject("Main Camera");
+    camObj->setTag("MainCamera");
+    camObj->transform().setLocalPosition({0, 0, -10});
+    camObj->AddComponent<engine::Camera>();
+    for (int i = 0; i < 10; ++i) {
+        auto* o = e.scene().CreateObject("Pip" + std::to_string(i));
+        o->transform().setLocalPosition({-3.6f + (i % 5) * 1.8f, -7.0f + (i / 5) * 7.0f, 0});
+        auto* p = o->AddComponent<engine::SkeletonAnimation>();
+        p->skeletonData = "Skeletons/Pip";
+        p->animationName = "idle";
+        p->Initialize();
+        p->GetCurrent(0)->SetTrackTime(0.23f * static_cast<float>(i));
+    }
+    auto& ds = engine::DrawSystem::Install(e);
+    auto* backend = ds.SoftwareBackend();
+    e.Step(engine::Engine::kFixedDelta);
+    ds.Render(*backend);
+    const auto svgBefore = engine::Sprite::rasterisations();
+    const auto preparedBefore = backend->preparations();
+    for (auto _ : state) {
+        e.Step(engine::Engine::kFixedDelta);
+        ds.Render(*backend);
+        SDL_Surface* s = backend->surface();
+        benchmark::DoNotOptimize(s);
+    }
+    state.counters["svgRasterisedPerFrame"] =
+        static_cast<double>(engine::Sprite::rasterisations() - svgBefore) / static_cast<double>(state.iterations());
+    state.counters["preparedPerFrame"] =
+        static_cast<double>(backend->preparations() - preparedBefore) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_RenderSoftwareTenPips)->Unit(benchmark::kMillisecond);

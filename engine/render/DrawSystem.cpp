@@ -12,6 +12,7 @@
 #include "engine/render/CameraTarget.h"
 #include "engine/render/Drawable.h"
 #include "engine/render/SdlRenderBackend.h"
+#include "engine/render/SkeletonDrawing.h"
 
 namespace engine {
 
@@ -65,12 +66,18 @@ void DrawSystem::DrawCamera(Camera& camera, RenderBackend& backend, int width, i
     const auto& components = engine->scene().ActiveComponents();
     for (std::size_t i = 0; i < components.size(); ++i) {
         auto* d = dynamic_cast<Drawable*>(components[i]);
-        if (!d || !d->isActiveAndEnabled()) continue;
-        const float z = d->transform().position().z;
+        // A skeleton player is a component of its own kind, drawn here among the drawables.
+        auto* skeleton = d ? nullptr : dynamic_cast<SkeletonAnimation*>(components[i]);
+        Component* c = d ? static_cast<Component*>(d) : skeleton;
+        if (!c || !c->isActiveAndEnabled()) continue;
+        const float z = c->transform().position().z;
         const float distance = z - camZ;
         if (distance < camera.nearClipPlane || distance > camera.farClipPlane) continue;
-        list_.SetKey(d->sortingOrder, z, static_cast<int>(i));
-        d->Draw(list_);
+        list_.SetKey(d ? d->sortingOrder : skeleton->order, z, static_cast<int>(i));
+        if (d)
+            d->Draw(list_);
+        else
+            DrawSkeleton(list_, *skeleton);
     }
     list_.Flush(backend);
 }
