@@ -107,12 +107,14 @@ void Level::Win(Callback<> onComplete) {
     isWin_ = true;
     HintsOff();
     engine::Ref<Pose> before = poseBefore, play = posePlay, win = poseWin;
-    TaskUtil::Delay(0.3f, Callback<>([before, play, win, onComplete] {
+    engine::Ref<LevelSound> sound = levelSound;
+    TaskUtil::Delay(0.3f, Callback<>([before, play, win, sound, onComplete] {
         if (play) {
             if (Pose* p = before.get()) p->FadeOut();
             play->FadeIn();
-            TaskUtil::Delay(0.9f, Callback<>([play, win, onComplete] {
+            TaskUtil::Delay(0.9f, Callback<>([play, win, sound, onComplete] {
                 if (Pose* w = win.get()) {
+                    if (LevelSound* s = sound.get()) s->PlayWinSound();
                     if (Pose* p = play.get()) p->FadeOut();
                     w->FadeIn();
                 }
@@ -120,6 +122,7 @@ void Level::Win(Callback<> onComplete) {
             }));
         } else {
             if (Pose* w = win.get()) {
+                if (LevelSound* s = sound.get()) s->PlayWinSound();
                 if (Pose* p = before.get()) p->FadeOut();
                 w->FadeIn();
             }
@@ -133,7 +136,8 @@ void Level::Lose(Callback<> onComplete) {
     isLose_ = true;
     HintsOff();
     engine::Ref<Pose> before = poseBefore, playLose = posePlayLose, lose = poseLose;
-    TaskUtil::Delay(0.2f, Callback<>([before, playLose, lose, onComplete] {
+    engine::Ref<LevelSound> sound = levelSound;
+    TaskUtil::Delay(0.2f, Callback<>([before, playLose, lose, sound, onComplete] {
         if (playLose) {
             if (Pose* p = before.get()) p->FadeOut();
             playLose->FadeIn();
@@ -149,7 +153,9 @@ void Level::Lose(Callback<> onComplete) {
                 }));
             }));
         } else {
+            // Only a loss without its own play-lose pose has the lose sound.
             if (Pose* l = lose.get()) {
+                if (LevelSound* s = sound.get()) s->PlayLoseSound();
                 if (Pose* p = before.get()) p->FadeOut();
                 l->FadeIn();
             }

@@ -6,7 +6,9 @@
 
 #include "engine/core/Time.h"
 #include "game/foundation/SectionSettings.h"
+#include "engine/audio/AudioSource.h"
 #include "game/level/Level.h"
+#include "game/level/LevelSound.h"
 #include "tests/support/GameFixture.h"
 
 namespace {
@@ -110,6 +112,39 @@ TEST_F(GameControllerTest, ClosingSequencesTakeTheirTimes) {
             level->Lose(done);
         Seconds(3);
         EXPECT_NEAR(doneAt, c.seconds, 1.5f / 60);
+    }
+}
+
+// The win clip comes with the win pose; the lose clip only with a loss that
+// has no play-lose pose of its own. The clip last handed to the level's
+// source tells which played.
+TEST_F(GameControllerTest, ClosingSequencesPlayTheLevelsWinAndLoseClips) {
+    GameController* gc = MakeController();
+    SectionSettings::SoundEnable(true);
+    const engine::AudioClipPtr winClip = engine::AudioClip::Load("Sounds/click");
+    const engine::AudioClipPtr loseClip = engine::AudioClip::Load("Sounds/music");
+    ASSERT_TRUE(winClip && loseClip);
+    struct Case {
+        int level;
+        bool win;
+        engine::AudioClipPtr heard;
+    };
+    for (const Case& c : {Case{1, true, winClip}, Case{2, true, winClip}, Case{1, false, loseClip}, Case{2, false, nullptr}}) {
+        SCOPED_TRACE(std::to_string(c.level) + (c.win ? " win" : " lose"));
+        gc->LoadLevel(c.level, false);
+        engine::SceneObject* root = gc->CurrentLevelObject();
+        auto* source = root->AddComponent<engine::AudioSource>();
+        auto* sound = root->AddComponent<LevelSound>();
+        sound->winSound = winClip;
+        sound->loseSound = loseClip;
+        Frame(1);
+        Level* level = gc->CurrentLevel();
+        if (c.win)
+            level->Win(Callback<>([] {}));
+        else
+            level->Lose(Callback<>([] {}));
+        Seconds(3);
+        EXPECT_EQ(source->clip, c.heard);
     }
 }
 

@@ -1,0 +1,224 @@
+// Every shipped level played through the real binary with the scripts that
+// sit beside its template: the winning script must win it, the losing one lose it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "tests/support/Process.h"
+
+using nlohmann::json;
+
+namespace {
+
+constexpr int kLevels = 8;
+
+std::string LevelFile(int n, const std::string& suffix) {
+    return std::string(TAPSTORY_ASSETS_DIR) + "/Levels/Level_" + std::to_string(n) + suffix;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream f(path);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+std::vector<json> Lines(const std::string& out) {
+    std::vector<json> v;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) v.push_back(json::parse(line, nullptr, false));
+    return v;
+}
+
+struct Played {
+    int exitCode = -1;
+    std::string err;
+    std::vector<json> lines;
+    // The answers to the commands appended after the level's own script.
+    const json& Tail(std::size_t fromEnd) const { return lines[lines.size() - 1 - fromEnd]; }
+};
+
+class LevelPlays : public testing::TestWithParam<int> {
+protected:
+    void SetUp() override { dataDir = testsupport::MakeTempDir("tapstory-level"); }
+    void TearDown() override { std::filesystem::remove_all(dataDir); }
+
+    Played Play(const std::string& script) {
+        const std::string level = std::to_string(GetParam());
+        auto r = testsupport::RunProcess(
+            {TAPSTORY_BINARY, "--headless", "--level", level, "--script", "-", "--data-dir", dataDir}, script);
+        return {r.exitCode, r.err, Lines(r.out)};
+    }
+
+    // Every answer of the level's own script succeeded and nothing went wrong in the log.
+    static void ExpectClean(const Played& run, std::size_t appended) {
+        ASSERT_GE(run.lines.size(), appended);
+        for (std::size_t i = 0; i + appended < run.lines.size(); ++i)
+            EXPECT_TRUE(run.lines[i].value("ok", false)) << run.lines[i];
+        for (const json& l : run.Tail(1)["lines"])
+            EXPECT_NE(l.value("level", ""), "error") << l;
+    }
+
+    std::string dataDir;
+};
+
+}  // namespace
+
+TEST_P(LevelPlays, TheWinningScriptWinsTheLevel) {
+    const std::string script = ReadFile(LevelFile(GetParam(), ".play"));
+    ASSERT_FALSE(script.empty()) << LevelFile(GetParam(), ".play");
+    ASSERT_EQ(script.rfind("wait 0.5\n", 0), 0u) << "a level script starts with the level's start steps";
+    Played run = Play(script + "state\nlog\nquit\n");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_GE(run.lines.size(), 3u);
+    ExpectClean(run, 3);
+    const json& state = run.Tail(2);
+    EXPECT_EQ(state["currentLevel"], GetParam());
+    EXPECT_EQ(state["level"]["id"], GetParam());
+    EXPECT_EQ(state["level"]["IsWin"], true) << state;
+    EXPECT_EQ(state["level"]["IsLose"], false) << state;
+}
+
+// Right after the losing action the level reads as lost; once the closing
+// sequence has played the level is loaded afresh and is playable again.
+TEST_P(LevelPlays, TheLosingScriptLosesTheLevelAndItReloads) {
+    const std::string path = LevelFile(GetParam(), ".lose.play");
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << "level " << GetParam() << " cannot be lost";
+    const std::string script = ReadFile(path);
+    Played run = Play(script + "state\nwait 2.5\nstate\nlog\nquit\n");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_GE(run.lines.size(), 5u);
+    ExpectClean(run, 5);
+    const json& lost = run.Tail(4);
+    EXPECT_EQ(lost["level"]["IsLose"], true) << lost;
+    EXPECT_EQ(lost["level"]["IsWin"], false) << lost;
+    const json& reloaded = run.Tail(2);
+    EXPECT_EQ(reloaded["level"]["id"], GetParam());
+    EXPECT_EQ(reloaded["level"]["IsLose"], false) << reloaded;
+    EXPECT_EQ(reloaded["level"]["IsWin"], false) << reloaded;
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelPlays, testing::Range(1, kLevels + 1),
+                         [](const testing::TestParamInfo<int>& p) { return "Level_" + std::to_string(p.param); });
+
+namespace {
+
+enum class Outcome { Playing, Won, Lost };
+
+struct Look {
+    std::string target, field;
+    json value;
+};
+
+// What the designs promise beyond the winning and losing lines: the tempting
+// taps that do nothing, the stages in between, and the after-a-loss variants.
+struct Behaviour {
+    int level;
+    std::string what;
+    std::string script;  // after the level's start steps
+    Outcome outcome;
+    std::vector<Look> looks;
+};
+
+// Numbers compare to a hundredth (positions come back as floats).
+bool Same(const json& got, const json& want) {
+    if (want.is_number() && got.is_number()) return std::abs(got.get<double>() - want.get<double>()) < 0.01;
+    if (want.is_array() && got.is_array() && want.size() == got.size()) {
+        for (std::size_t i = 0; i < want.size(); ++i)
+            if (!Same(got[i], want[i])) return false;
+        return true;
+    }
+    return got == want;
+}
+
+std::string WinningLines(int n) {
+    std::string s = ReadFile(LevelFile(n, ".play"));
+    return s.substr(s.find('\n') + 1);  // without its leading `wait 0.5`
+}
+
+std::vector<Behaviour> Behaviours() {
+    const json on = true, off = false;
+    return {
+        {1, "the lamp only wobbles", "tap Level_1/Lamp\nwait 1\n", Outcome::Playing, {{"Level_1/Clock", "active", on}}},
+        {2, "the light shows the coat and the teddy", "tap Level_2/Switch\nwait 0.3\n", Outcome::Playing,
+         {{"Level_2/Shadow", "active", off}, {"Level_2/Dark", "active", off}, {"Level_2/Switch/Off", "active", off},
+          {"Level_2/Switch/On", "active", on}, {"Level_2/Coat", "active", on}, {"Level_2/Teddy", "active", on}}},
+        {2, "the switch a second time changes nothing", "tap Level_2/Switch\nwait 0.3\ntap Level_2/Switch\nwait 0.5\n",
+         Outcome::Playing, {{"Level_2/Teddy", "active", on}, {"Level_2/Dark", "active", off}}},
+        {2, "the coat once lit only wobbles", "tap Level_2/Switch\nwait 0.3\ntap Level_2/Coat\nwait 1\n",
+         Outcome::Playing, {}},
+        {3, "the TV only wobbles", "tap Level_3/TV\nwait 1\n", Outcome::Playing, {{"Level_3/Cat", "active", on}}},
+        {3, "the cushion lifted shows the remote", "tap Level_3/Cushion\nwait 0.3\n", Outcome::Playing,
+         {{"Level_3/Cushion", "active", off}, {"Level_3/CushionUp", "active", on}, {"Level_3/Remote", "active", on},
+          {"Level_3/CatBasket", "active", off}}},
+        {3, "after a loss the cat sleeps in her basket", ReadFile(LevelFile(3, ".lose.play")) + "wait 2.5\n",
+         Outcome::Playing, {{"Level_3/Cat", "active", off}, {"Level_3/CatBasket", "active", on}}},
+        {4, "one item on the bread snaps to its spot and the level goes on",
+         "drag Level_4/Cheese Level_4/Bread/CheeseSpot 0.4\nwait 0.5\n", Outcome::Playing,
+         {{"Level_4/Cheese", "world", {0.6, -1.55, 0}}, {"Level_4/DogAsleep", "active", off}}},
+        {4, "an item dropped on nothing flies back home", "drag Level_4/Tomato 0 960 0.4\nwait 0.5\n",
+         Outcome::Playing, {{"Level_4/Tomato", "world", {-1.9, -1.75, 0}}}},
+        {4, "after a loss the puppy sleeps, the bowl is gone and the level can still be won",
+         ReadFile(LevelFile(4, ".lose.play")) + "wait 2.5\n" + WinningLines(4), Outcome::Won,
+         {{"Level_4/Dog", "active", off}, {"Level_4/DogBowl", "active", off}, {"Level_4/DogAsleep", "active", on}}},
+        {5, "two worms feed two chicks",
+         "drag Level_5/Worm_1 Level_5/Nest 0.4\nwait 0.5\ndrag Level_5/Worm_2 Level_5/Nest 0.4\nwait 0.5\n",
+         Outcome::Playing,
+         {{"Level_5/Fed_1", "active", on}, {"Level_5/Fed_2", "active", on}, {"Level_5/Fed_3", "active", off}}},
+        {5, "a worm dropped on the lawn crawls back", "drag Level_5/Worm_2 0 960 0.4\nwait 0.5\n", Outcome::Playing,
+         {{"Level_5/Worm_2", "world", {-0.6, -6.3, 0}}, {"Level_5/Fed_1", "active", off}}},
+        {5, "the snail and the chicks only wobble", "tap Level_5/Snail\ntap Level_5/Chick_1\nwait 1\n",
+         Outcome::Playing, {}},
+        {6, "a tap, a downward swipe or a tap on Bun does not pull the carrot",
+         "tap Level_6/Carrot\ndrag Level_6/Carrot 380 150 0.3\ntap Level_6/Bun\nwait 1.5\n", Outcome::Playing,
+         {{"Level_6/Carrot/Top", "active", on}, {"Level_6/Carrot/Whole", "active", off},
+          {"Level_6/Carrot", "world", {-1.6, -4.6, 0}}}},
+        {6, "after a loss a sign keeps the chili away", ReadFile(LevelFile(6, ".lose.play")) + "wait 2.5\n",
+         Outcome::Playing, {{"Level_6/Chili", "active", off}, {"Level_6/SignNoChili", "active", on}}},
+        {7, "the rubbed window shows the rainbow", WinningLines(7), Outcome::Won,
+         {{"Level_7/Window", "sprite", "Sprites/Props/Window_clean"},
+          {"Level_7/Kettle", "sprite", "Sprites/Props/Kettle"}}},
+        {8, "spreading the gift opens the second stage", "pinch Level_8/Gift 3 0.5\nwait 0.3\n", Outcome::Playing,
+         {{"Level_8/Gift", "active", off}, {"Level_8/Surprise", "active", on}}},
+        {8, "pinching the small gift only shrinks it", "pinch Level_8/Gift 0.5\nwait 0.3\n", Outcome::Playing,
+         {{"Level_8/Gift", "active", on}, {"Level_8/Surprise", "active", off}}},
+        {8, "spreading the balloon does not win",
+         "pinch Level_8/Gift 3 0.5\nwait 0.3\npinch Level_8/Surprise/Balloon 1.5\nwait 0.5\n", Outcome::Playing,
+         {{"Level_8/Surprise/Balloon", "active", on}}},
+    };
+}
+
+}  // namespace
+
+TEST(LevelBehaviours, EachLevelDoesWhatItsDesignSays) {
+    for (const Behaviour& b : Behaviours()) {
+        SCOPED_TRACE("level " + std::to_string(b.level) + ": " + b.what);
+        const std::string dataDir = testsupport::MakeTempDir("tapstory-level");
+        std::string script = "wait 0.5\n" + b.script;
+        for (const Look& l : b.looks) script += "get " + l.target + "\n";
+        script += "state\nlog\nquit\n";
+        auto r = testsupport::RunProcess(
+            {TAPSTORY_BINARY, "--headless", "--level", std::to_string(b.level), "--script", "-", "--data-dir", dataDir},
+            script);
+        std::filesystem::remove_all(dataDir);
+        EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+        const std::vector<json> lines = Lines(r.out);
+        ASSERT_GE(lines.size(), b.looks.size() + 3);
+        const std::size_t first = lines.size() - 3 - b.looks.size();
+        for (std::size_t i = 0; i < b.looks.size(); ++i) {
+            const Look& l = b.looks[i];
+            const json& got = lines[first + i];
+            EXPECT_TRUE(Same(got[l.field], l.value)) << l.target << "." << l.field << " is " << got[l.field];
+        }
+        const json& level = lines[lines.size() - 3]["level"];
+        EXPECT_EQ(level["id"], b.level);
+        EXPECT_EQ(level["IsWin"], b.outcome == Outcome::Won) << level;
+        EXPECT_EQ(level["IsLose"], b.outcome == Outcome::Lost) << level;
+        for (const json& l : lines[lines.size() - 2]["lines"]) EXPECT_NE(l.value("level", ""), "error") << l;
+    }
+}
