@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/net/Reachability.h"
 #include "game/foundation/EventDispacher.h"
 #include "game/foundation/SectionSettings.h"
 #include "game/foundation/TaskUtil.h"
@@ -66,7 +67,8 @@ float GameController::CurrentScreenAspect() const {
 engine::Routine GameController::ConnectionWatch() {
     for (;;) {
         co_await engine::Wait(3.0f);
-        // The no-connection notice joins with the screens.
+        online_ = engine::Reachability::IsReachable();
+        // The no-connection notice opens and closes on this once the screens exist.
     }
 }
 

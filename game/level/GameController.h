@@ -54,6 +54,8 @@ public:
     void ReloadLevel();
     void UseHint();
     void PlayEffct(engine::Vec3 pos);
+    // What the connection watch saw last (it checks every 3 s after loading).
+    bool online() const { return online_; }
     void SpawnHealth(engine::Vec3 pos);
 
     // A level to open straight after loading instead of the first screen (the
@@ -78,4 +80,5 @@ private:
     int currentLevelID_ = 1;
     bool isPlayLevelAds_ = false;
     bool isReplayLevel_ = false;
+    bool online_ = true;
 };

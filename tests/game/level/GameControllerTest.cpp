@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Time.h"
+#include "engine/net/Reachability.h"
 #include "game/foundation/SectionSettings.h"
 #include "engine/audio/AudioSource.h"
 #include "game/level/Level.h"
@@ -173,4 +174,17 @@ TEST_F(GameControllerTest, ALostLevelReloadsItselfInItsAfterALossVariant) {
     Seconds(3);
     EXPECT_EQ(gc->CurrentLevelObject(), again);
     EXPECT_TRUE(again->FindChild("Tick")->activeSelf()) << "the check marks show all the same";
+}
+
+TEST_F(GameControllerTest, TheConnectionWatchChecksEveryThreeSeconds) {
+    GameController* gc = MakeController();
+    engine::Reachability::SetOverride(false);
+    Seconds(2.9f);
+    EXPECT_TRUE(gc->online()) << "no check before 3 s";
+    Seconds(0.2f);
+    EXPECT_FALSE(gc->online());
+    engine::Reachability::SetOverride(true);
+    Seconds(3);
+    EXPECT_TRUE(gc->online());
+    engine::Reachability::SetOverride(std::nullopt);
 }
