@@ -134,6 +134,9 @@ void SoundManager::PlayBackgroundSound(const std::vector<engine::AudioClipPtr>& 
     // The pool is copied: the midpoint comes a second later, and the caller's
     // list need not live that long.
     StartCrossFade([this, listBg] {
+        // Sound may have been switched off during the fade-out without a stop
+        // of the fade (the host platform's switch): the new track stays out.
+        if (!haveSound || !musicEnable) return;
         if (engine::AudioSource* source = backgroundSound.get()) {
             source->clip = PickRandom(listBg);
             source->Play();

@@ -359,6 +359,17 @@ TEST_F(SoundManagerTest, ThePlatformSwitchesEverythingWithoutStoring) {
     EXPECT_EQ(EffectPlays(), 1u);
 }
 
+TEST_F(SoundManagerTest, AllSoundOffDuringACrossFadeKeepsTheNextTrackOut) {
+    SoundManager* m = Make();
+    m->PlayBackgroundSound(SoundManager::MusicPool::MainMenu);
+    m->PlayBackgroundSound(SoundManager::MusicPool::GamePlay);
+    Seconds(0.5f);
+    m->TurnOffSoundRadioAPI();
+    Seconds(2);
+    EXPECT_EQ(MusicVoice(), nullptr);
+    EXPECT_EQ(MusicStarts(), 1u);
+}
+
 TEST_F(SoundManagerTest, TheGameSceneWiresTheManager) {
     engine::SceneObject* game = engine::Templates::Instantiate(scene(), "Scenes/Game");
     ASSERT_NE(game, nullptr);
