@@ -10,6 +10,7 @@
 #include "game/level/Level.h"
 #include "game/level/LevelLists.h"
 #include "game/level/LevelSound.h"
+#include "game/ui/SoundManager.h"
 
 ENGINE_COMPONENT(HandleDragDrop);
 ENGINE_COMPONENT(HandleSwipe);
@@ -95,7 +96,8 @@ void HandleDragDrop::OnPointerDown(const engine::PointerEvent& e) {
     StartRoutine(ScaleObject(scaleFactor));
     Level* level = CurrentLevel();
     if (level) level->IsDragGame = true;
-    // The sound manager's pick-up sound joins with the screens.
+    if (SoundManager* sound = SoundManager::Existing(); sound && sound->haveSound && sound->soundEnable)
+        sound->PlayAudioClip(sound->dragItem);
 }
 
 void HandleDragDrop::OnPointerDrag(const engine::PointerEvent& e) {

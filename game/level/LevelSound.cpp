@@ -1,6 +1,7 @@
 #include "game/level/LevelSound.h"
 
 #include "game/foundation/SectionSettings.h"
+#include "game/ui/SoundManager.h"
 
 ENGINE_COMPONENT(LevelSound);
 
@@ -23,9 +24,12 @@ void LevelSound::Describe(engine::TypeInfo<LevelSound>& t) {
         .Method("PlayCorrectSound", &LevelSound::PlayCorrectSound);
 }
 
-// The sound manager keeps the switch for the run once it is in the scene;
-// the stored switch is the same value.
-bool LevelSound::SoundOn() { return SectionSettings::SoundEnable(); }
+// The sound manager keeps the switch for the run (the host platform may turn
+// it off without storing); without one the stored switch decides.
+bool LevelSound::SoundOn() {
+    if (const SoundManager* manager = SoundManager::Existing()) return manager->soundEnable;
+    return SectionSettings::SoundEnable();
+}
 
 void LevelSound::Start() {
     if (auto* source = gameObject().GetComponent<engine::AudioSource>()) audioSource = source->ref<engine::AudioSource>();

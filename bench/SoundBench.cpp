@@ -1,0 +1,79 @@
+// The sound manager: a click, and a frame of the game scene while the music
+// cross-fades and ducks (both write the music volume every frame).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Template.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/ui/SoundManager.h"
+
+namespace {
+
+struct SoundRun {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "tapstory-bench-sound";
+    std::unique_ptr<engine::KeyValueStore> store;
+    std::unique_ptr<engine::Engine> engine;
+    SoundManager* sound = nullptr;
+
+    SoundRun() {
+        engine::Log::SetEcho(false);
+        std::filesystem::remove_all(dir);
+        std::string error;
+        store = engine::KeyValueStore::Open(dir, &error);
+        engine::KeyValueStore::SetCurrent(store.get());
+        engine::Resources::Configure({}, engine::Resources::DefaultAssetsDir());
+        engine = std::make_unique<engine::Engine>();
+        engine::AudioSystem::Install(*engine, true);
+        engine::Templates::Instantiate(engine->scene(), "Scenes/Game");
+        sound = SoundManager::Existing();
+        engine->Step(engine::Engine::kFixedDelta);
+    }
+    ~SoundRun() {
+        engine.reset();
+        store.reset();
+        std::filesystem::remove_all(dir);
+    }
+};
+
+void BM_ClickSound(benchmark::State& state) {
+    SoundRun run;
+    if (!run.sound) {
+        state.SkipWithError("no sound manager in the game scene");
+        return;
+    }
+    engine::NullAudioBackend* audio = engine::AudioSystem::Current()->nullBackend();
+    for (auto _ : state) {
+        run.sound->PlayAudioClip(run.sound->mainButton);
+        state.PauseTiming();
+        run.sound->audioSource->Stop();
+        audio->ClearPlayed();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ClickSound)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameWhileMusicCrossFadesAndDucks(benchmark::State& state) {
+    SoundRun run;
+    if (!run.sound) {
+        state.SkipWithError("no sound manager in the game scene");
+        return;
+    }
+    run.sound->PlayBackgroundSound(SoundManager::MusicPool::MainMenu);
+    int frame = 0;
+    for (auto _ : state) {
+        // A new cross-fade and duck every 30 frames, so both always run.
+        if (frame++ % 30 == 0) {
+            run.sound->PlayBackgroundSound(SoundManager::MusicPool::GamePlay);
+            run.sound->ControlBGM(0.2f);
+        }
+        run.engine->Step(engine::Engine::kFixedDelta);
+    }
+}
+BENCHMARK(BM_FrameWhileMusicCrossFadesAndDucks)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
