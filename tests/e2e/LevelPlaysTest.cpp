@@ -14,7 +14,13 @@ using nlohmann::json;
 
 namespace {
 
-constexpr int kLevels = 8;
+// Every level shipped so far: Level_1 up to the first number with no template.
+int ShippedLevels() {
+    int n = 0;
+    while (std::filesystem::exists(std::string(TAPSTORY_ASSETS_DIR) + "/Levels/Level_" + std::to_string(n + 1) + ".json")) ++n;
+    return n;
+}
+const int kLevels = ShippedLevels();
 
 std::string LevelFile(int n, const std::string& suffix) {
     return std::string(TAPSTORY_ASSETS_DIR) + "/Levels/Level_" + std::to_string(n) + suffix;
