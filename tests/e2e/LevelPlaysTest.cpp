@@ -14,13 +14,14 @@ using nlohmann::json;
 
 namespace {
 
-// Every level shipped so far: Level_1 up to the first number with no template.
-int ShippedLevels() {
-    int n = 0;
-    while (std::filesystem::exists(std::string(TAPSTORY_ASSETS_DIR) + "/Levels/Level_" + std::to_string(n + 1) + ".json")) ++n;
-    return n;
+// Every level shipped so far (1 to 50, whichever have a template).
+std::vector<int> ShippedLevels() {
+    std::vector<int> levels;
+    for (int n = 1; n <= 50; ++n)
+        if (std::filesystem::exists(std::string(TAPSTORY_ASSETS_DIR) + "/Levels/Level_" + std::to_string(n) + ".json"))
+            levels.push_back(n);
+    return levels;
 }
-const int kLevels = ShippedLevels();
 
 std::string LevelFile(int n, const std::string& suffix) {
     return std::string(TAPSTORY_ASSETS_DIR) + "/Levels/Level_" + std::to_string(n) + suffix;
@@ -109,7 +110,7 @@ TEST_P(LevelPlays, TheLosingScriptLosesTheLevelAndItReloads) {
     EXPECT_EQ(reloaded["level"]["IsWin"], false) << reloaded;
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelPlays, testing::Range(1, kLevels + 1),
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelPlays, testing::ValuesIn(ShippedLevels()),
                          [](const testing::TestParamInfo<int>& p) { return "Level_" + std::to_string(p.param); });
 
 namespace {
