@@ -214,7 +214,7 @@ const KeyValueStore::Value* KeyValueStore::Typed(const std::string& key, Type wa
     if (it == values_.end()) return nullptr;
     if (it->second.type != want) {
         if (warned_.insert(key).second)
-            Log::Warning(Str("The store's key '", key, "' holds another type than the one asked for; the default is used"));
+            Log::Error(Str("The store's key '", key, "' holds another type than the one asked for; the default is used"));
         return nullptr;
     }
     return &it->second;

@@ -43,7 +43,7 @@ public:
     // Checkpoints the write-ahead log into the main file.
     void Save();
 
-    // A key of another type reads as the default (with a warning, once per key).
+    // A key of another type reads as the default, with an error line naming it (once per key).
     int GetInt(const std::string& key, int defaultValue = 0) const;
     float GetFloat(const std::string& key, float defaultValue = 0) const;
     std::string GetString(const std::string& key, const std::string& defaultValue = "") const;

@@ -74,7 +74,7 @@ TEST_F(KeyValueStoreTest, AMismatchedTypeReadsAsTheDefaultAndSaysSo) {
     EXPECT_FLOAT_EQ(s->GetFloat("CoinKey", 1.5f), 1.5f);
     EXPECT_EQ(s->GetString("Name", "dflt"), "dflt");
     EXPECT_EQ(s->GetInt("Name"), 3);
-    EXPECT_GE(engine::Log::CountAt(engine::LogLevel::Warning), 2u);
+    EXPECT_EQ(engine::Log::CountAt(engine::LogLevel::Error), 2u) << "one error line per damaged key, naming it";
     const std::size_t errors = engine::Log::CountAt(engine::LogLevel::Error);
     EXPECT_TRUE(s->GetIntArray("Broken").empty());
     EXPECT_TRUE(s->GetIntArray("Name").empty());
