@@ -5,6 +5,7 @@
 
 #include "app/Automation.h"
 #include "app/GameApp.h"
+#include "app/VideoOverlay.h"
 #include "engine/core/Log.h"
 #include "engine/net/Application.h"
 #include "engine/net/Reachability.h"
@@ -36,6 +37,7 @@ void Install(GameApp& app) {
     }
     auto settings = sdk::Settings::Load(app.options().sdkConfig, app.options().dataDir);
     app.engine().AddSystem<sdk::Services>(app.engine(), std::move(settings), controls, app.options().dataDir);
+    InstallVideoOverlay(app.engine());
 }
 
 const bool g_installed = [] {
