@@ -11,6 +11,7 @@
 #include "game/foundation/TaskUtil.h"
 #include "game/level/Effects.h"
 #include "game/level/Level.h"
+#include "game/ui/UIController.h"
 
 ENGINE_COMPONENT(GameController);
 
@@ -56,7 +57,9 @@ void GameController::OnLoadingComplete() {
         StartLevel = 0;
         LoadLevel(level, false);
         ChangeState(GameState::GamePlay);
+        return;
     }
+    if (UIController* ui = scene().FindObjectOfType<UIController>()) ui->OnStart();
 }
 
 float GameController::CurrentScreenAspect() const {

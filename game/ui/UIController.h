@@ -1,0 +1,41 @@
+#pragma once
+// The hub of the interface: the one place the wallet and the hint, skip and
+// power-up counters change, the first screen after loading, flying-coin
+// grants, the full-screen fade and the dimming panel behind small popups.
+// Screens join as fields when they are built; until then their calls are skipped.
+#include "engine/ui/Image.h"
+#include "game/foundation/Callback.h"
+#include "game/foundation/Singleton.h"
+
+namespace engine {
+class Camera;
+}
+
+class UIController : public Singleton<UIController> {
+public:
+    engine::Ref<engine::ui::Image> _panelPopup;
+    engine::Ref<engine::ui::Image> _fadeScreen;
+
+    bool IsFlyingCoin() const { return isFlyingCoin_; }
+
+    void OnStart();
+    void OnCoinChanged(int value, bool isUpdateCoinText);
+    void OnHintChanged(int value);
+    void OnSkipChanged(int value);
+    void OnPowerUpChanged(int value);
+    void StartFlyViewCoin(engine::Vec3 startPosition, int coinEarned, Callback<> onCompleteFly = nullptr,
+                          engine::Camera* targetCamera = nullptr);
+    void StartFadeScreen(Callback<> callback = nullptr);
+    void EndFadeScreen();
+    void FadeInPanel();
+    void FadeInPanelForLoading();
+    void FadeOutPanel();
+
+    static void Describe(engine::TypeInfo<UIController>& t);
+
+private:
+    engine::Routine FadeIn(float target, engine::Ref<engine::ui::Image> image, float time, Callback<> callback);
+    engine::Routine FadeOut(engine::Ref<engine::ui::Image> image, float time, Callback<> onComplete);
+    bool isFlyingCoin_ = false;
+    engine::RoutineHandle panelFade_;
+};
