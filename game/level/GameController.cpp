@@ -10,6 +10,7 @@
 #include "game/foundation/TaskUtil.h"
 #include "game/level/Effects.h"
 #include "game/level/Level.h"
+#include "game/services/Bridge.h"
 
 ENGINE_COMPONENT(GameController);
 
@@ -90,6 +91,7 @@ void GameController::LoadLevel(int id, bool isPlayLevelAds) {
     }
     currentLevelID_ = id;
     isReplayLevel_ = false;
+    if (Bridge* bridge = Bridge::Instance()) bridge->SendEventLoadLevel(id);
 }
 
 void GameController::DestroyLevel() {
@@ -169,6 +171,7 @@ void GameController::ReloadLevel() {
 }
 
 void GameController::UseHint() {
+    if (Bridge* bridge = Bridge::Instance()) bridge->SendEventShowHint(currentLevelID_);
     if (Level* level = CurrentLevel()) level->UseHint();
 }
 
