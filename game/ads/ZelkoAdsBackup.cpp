@@ -77,6 +77,12 @@ void ZelkoAdsBackup::LoadRewardedPlacement() {
     if (sdk::ads::RewardedAdSdk* ads = Sdk()) ads->LoadRewarded(zelkoAdsRewardedAdUnitId);
 }
 
+bool ZelkoAdsBackup::IsRewardedAdReady() {
+    if (zelkoAdsGameId.empty() || !isRewardedAdLoaded) return false;
+    sdk::ads::RewardedAdSdk* ads = Sdk();
+    return ads && ads->IsRewardedReady(zelkoAdsRewardedAdUnitId);
+}
+
 void ZelkoAdsBackup::ShowRewardedAd(Callback<> onCompleted) {
     if (zelkoAdsGameId.empty()) return;
     OnRewardEarned = std::move(onCompleted);

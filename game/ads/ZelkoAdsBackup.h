@@ -24,7 +24,9 @@ public:
 
     void LoadAdsSettings();
     void Initialize();
-    bool IsRewardedAdReady() const { return !zelkoAdsGameId.empty() && isRewardedAdLoaded; }
+    // The SDK is asked too: after a failed show the placement is used up while
+    // isRewardedAdLoaded still says loaded, and "no fill" must reach this network as well.
+    bool IsRewardedAdReady();
     void ShowRewardedAd(Callback<> onCompleted);
 
 private:

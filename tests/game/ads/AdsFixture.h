@@ -112,17 +112,19 @@ protected:
     }
 
     // Builds the manager; `configure` runs after the settings assets are read and before the SDKs start.
-    void Build(const std::function<void()>& configure = {}, bool testMode = false) {
+    void Build(const std::function<void()>& configure = {}, bool testMode = false, bool simulated = false) {
         object = scene().CreateObject("AdsManager");
         object->SetActive(false);
         max = object->AddComponent<KORVANE::MAXMediation>();
         is = object->AddComponent<KORVANE::IronSourceMediation>();
         admob = object->AddComponent<KORVANE::AdmobMediation>();
         zelko = object->AddComponent<KORVANE::ZelkoAdsBackup>();
-        max->UseSdk(&maxSdk);
-        is->UseSdk(&isSdk);
-        admob->UseSdk(&admobSdk);
-        zelko->UseSdk(&zelkoSdk);
+        if (!simulated) {
+            max->UseSdk(&maxSdk);
+            is->UseSdk(&isSdk);
+            admob->UseSdk(&admobSdk);
+            zelko->UseSdk(&zelkoSdk);
+        }
         manager = object->AddComponent<KORVANE::AdsManager>();
         manager->max = max->ref<KORVANE::MAXMediation>();
         manager->ironSource = is->ref<KORVANE::IronSourceMediation>();
@@ -133,6 +135,12 @@ protected:
         object->SetActive(true);
         if (configure) configure();
         Frame();
+    }
+    // The manager over the run's simulated SDKs, which call back on their own threads.
+    void BuildOnSimulation() { Build({}, false, true); }
+    bool Until(const std::function<bool()>& done, float seconds = 10) {
+        for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i) Frame();
+        return done();
     }
     // Every SDK has started and the first loads are asked for.
     void StartAll() {

@@ -286,6 +286,16 @@ TEST_F(AdsTest, ShowFailuresReloadExceptOnTheVideoAdNetwork) {
     EXPECT_EQ(admobSdk.loads, 2);
     EXPECT_EQ(zelkoSdk.loads, 1);
     EXPECT_TRUE(Logged("Rewarded ad failed to open full screen content with error : show failed"));
+
+    // A failed show on the video-ad network used its placement up: it no longer claims an ad.
+    zelkoSdk.Loaded(0);
+    Frame();
+    ASSERT_TRUE(zelko->IsRewardedAdReady());
+    zelko->ShowRewardedAd(nullptr);
+    zelkoSdk.ShowFailed();
+    Frame();
+    EXPECT_TRUE(zelko->isRewardedAdLoaded);
+    EXPECT_FALSE(zelko->IsRewardedAdReady());
 }
 
 TEST_F(AdsTest, AnEmptyIdentifierTakesANetworkOutOfTheCompetition) {
