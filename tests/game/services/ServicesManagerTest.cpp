@@ -249,3 +249,27 @@ TEST(RemoteValues, Dates) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ServicesTest, TheSocialSdkIsStartedAndTheAppActivated) {
+    struct Case {
+        bool fails;
+        int activations;
+        const char* line;
+    } cases[] = {{false, 1, nullptr}, {true, 0, "Failed to Initialize the Zelko SDK"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fails);
+        TearDown();
+        SetUp();
+        settings.social.startFails = c.fails;
+        Start();
+        Seconds(2);
+        EXPECT_EQ(services->Social().Activations(), c.activations);
+        if (c.line) EXPECT_TRUE(Logged(c.line));
+        services->Social().SimulateHide(false);
+        EXPECT_TRUE(Logged("OnHideZelko"));
+    }
+}
+
+}  // namespace
