@@ -106,8 +106,8 @@ void AdsManager::ShowBackupRewardedAd(Callback<> OnCompleted) {
         z->ShowRewardedAd(OnCompleted);
         return true;
     };
-    const bool shown = backupAdNetwork_ == BackupAdNetworkType::Admob ? (tryAdmob() || tryZelko())
-                                                                      : (tryZelko() || tryAdmob());
+    const bool shown =
+        backupAdNetwork_ == BackupAdNetworkType::Admob ? (tryAdmob() || tryZelko()) : (tryZelko() || tryAdmob());
     if (shown) return;
     engine::Log::Debug("Rewarded Ad is not ready");
 }

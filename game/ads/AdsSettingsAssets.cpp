@@ -38,7 +38,8 @@ void Read(const char* path, std::initializer_list<std::pair<const char*, std::st
 
 MAXSettings MAXSettings::Load() {
     MAXSettings s;
-    Read(Path, {{"androidRewardedAdUnitID", &s.androidRewardedAdUnitID}, {"iOSRewardedAdUnitID", &s.iOSRewardedAdUnitID}});
+    Read(Path,
+         {{"androidRewardedAdUnitID", &s.androidRewardedAdUnitID}, {"iOSRewardedAdUnitID", &s.iOSRewardedAdUnitID}});
     return s;
 }
 

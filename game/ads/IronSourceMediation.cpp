@@ -14,7 +14,8 @@ ENGINE_COMPONENT(KORVANE::IronSourceMediation);
 IronSourceMediation::IronSourceMediation() : RewardedAdapter(sdk::AdSdk::Mediation2) {}
 
 void IronSourceMediation::Describe(engine::TypeInfo<IronSourceMediation>& t) {
-    t.Field("appKey", &IronSourceMediation::appKey).Field("retryRewardedAttempt", &IronSourceMediation::retryRewardedAttempt);
+    t.Field("appKey", &IronSourceMediation::appKey)
+        .Field("retryRewardedAttempt", &IronSourceMediation::retryRewardedAttempt);
 }
 
 void IronSourceMediation::LoadAdsSettings() {

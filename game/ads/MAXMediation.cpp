@@ -14,7 +14,10 @@ ENGINE_COMPONENT(KORVANE::MAXMediation);
 
 MAXMediation::MAXMediation() : RewardedAdapter(sdk::AdSdk::Mediation1) {}
 
-void MAXMediation::Describe(engine::TypeInfo<MAXMediation>& t) { t.Field("isInitialized", &MAXMediation::isInitialized).Field("retryRewardedAttempt", &MAXMediation::retryRewardedAttempt); }
+void MAXMediation::Describe(engine::TypeInfo<MAXMediation>& t) {
+    t.Field("isInitialized", &MAXMediation::isInitialized)
+        .Field("retryRewardedAttempt", &MAXMediation::retryRewardedAttempt);
+}
 
 void MAXMediation::LoadAdsSettings() {
     maxSettings = MAXSettings::Load();
@@ -35,7 +38,9 @@ void MAXMediation::Initialize() {
     };
     // The rewarded events are wired only for a configured unit: without one the network never loads.
     if (!rewardedAdUnitId.empty()) {
-        events.loaded = [post, this](const std::string&, double revenue) { post([this, revenue] { OnLoaded(revenue); }); };
+        events.loaded = [post, this](const std::string&, double revenue) {
+            post([this, revenue] { OnLoaded(revenue); });
+        };
         events.loadFailed = [post, this](const std::string&, const std::string& error) {
             post([this, error] { OnLoadFailed(error); });
         };
@@ -48,8 +53,12 @@ void MAXMediation::Initialize() {
             });
         };
         events.closed = [post, this](const std::string&) { post([this] { LoadRewardedAd(); }); };
-        events.showFailed = [post, this](const std::string&, const std::string&) { post([this] { LoadRewardedAd(); }); };
-        events.revenuePaid = [post, this](const sdk::ads::PaidRevenue& paid) { post([this, paid] { OnRevenuePaid(paid); }); };
+        events.showFailed = [post, this](const std::string&, const std::string&) {
+            post([this] { LoadRewardedAd(); });
+        };
+        events.revenuePaid = [post, this](const sdk::ads::PaidRevenue& paid) {
+            post([this, paid] { OnRevenuePaid(paid); });
+        };
     }
     ads->SetEvents(std::move(events));
     ads->Start(rewardedAdUnitId);

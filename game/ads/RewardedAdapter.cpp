@@ -23,6 +23,8 @@ std::function<void(std::function<void()>)> RewardedAdapter::Poster() const {
     };
 }
 
-void RewardedAdapter::After(float seconds, std::function<void()> action) { TaskUtil::Delay(this, std::move(action), seconds); }
+void RewardedAdapter::After(float seconds, std::function<void()> action) {
+    TaskUtil::Delay(this, std::move(action), seconds);
+}
 
 }  // namespace KORVANE

@@ -10,7 +10,8 @@ ENGINE_COMPONENT(KORVANE::ZelkoAdsBackup);
 ZelkoAdsBackup::ZelkoAdsBackup() : RewardedAdapter(sdk::AdSdk::VideoAds) {}
 
 void ZelkoAdsBackup::Describe(engine::TypeInfo<ZelkoAdsBackup>& t) {
-    t.Field("isInitialized", &ZelkoAdsBackup::isInitialized).Field("isRewardedAdLoaded", &ZelkoAdsBackup::isRewardedAdLoaded);
+    t.Field("isInitialized", &ZelkoAdsBackup::isInitialized)
+        .Field("isRewardedAdLoaded", &ZelkoAdsBackup::isRewardedAdLoaded);
 }
 
 void ZelkoAdsBackup::LoadAdsSettings() {

@@ -31,8 +31,9 @@ Bridge::Statics& Bridge::statics() {
 Bridge* Bridge::Instance() {
     Statics& s = statics();
     if (s.applicationIsQuitting) {
-        engine::Log::Error("[Singleton] Instance 'Bridge' already destroyed on application quit. Won't create again - "
-                           "returning null.");
+        engine::Log::Error(
+            "[Singleton] Instance 'Bridge' already destroyed on application quit. Won't create again - "
+            "returning null.");
         return nullptr;
     }
     if (Bridge* alive = s.instance.get()) return alive;
@@ -92,7 +93,8 @@ void Bridge::HideCrossAds(engine::Transform*) {
 }
 
 void Bridge::SendEventToFirebase(const std::string& eventName) {
-    if (KORVANE::ServicesManager* services = KORVANE::ServicesManager::Instance()) services->LogEventFirebase(eventName);
+    if (KORVANE::ServicesManager* services = KORVANE::ServicesManager::Instance())
+        services->LogEventFirebase(eventName);
 }
 
 void Bridge::SendEventToAdjust(const std::string& eventToken) {

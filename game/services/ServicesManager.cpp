@@ -85,7 +85,8 @@ void ServicesManager::LogEventFirebase(const std::string& eventName) {
 
 void ServicesManager::LogEventAdjust(const std::string& eventToken) {
     ExecuteOnMainThread->Post([eventToken] {
-        if (sdk::Services* services = sdk::Services::Current()) services->Attribution().TrackEvent({eventToken, {}, ""});
+        if (sdk::Services* services = sdk::Services::Current())
+            services->Attribution().TrackEvent({eventToken, {}, ""});
     });
 }
 
@@ -95,8 +96,8 @@ void ServicesManager::SetUpRemoteConfig() {
     sdk::Services* services = sdk::Services::Current();
     if (!services) return;
     std::vector<std::pair<std::string, sdk::remoteconfig::DefaultValue>> defaults = {
-        {"adduration", std::string("15")},   {"ad_inhouse", std::string()},
-        {"ad_timeout", std::string("15")},   {"banner_refresh_time", std::string("15")},
+        {"adduration", std::string("15")},      {"ad_inhouse", std::string()},
+        {"ad_timeout", std::string("15")},      {"banner_refresh_time", std::string("15")},
         {"use_full_collapsible_banner", false}, {"backup_network", std::string("0")}};
     auto post = Poster();
     services->RemoteConfig().SetDefaults(std::move(defaults), [post, this](sdk::TaskResult) {
@@ -143,17 +144,15 @@ void ServicesManager::ActivateFetched() {
     sdk::Services* services = sdk::Services::Current();
     if (!services) return;
     auto post = Poster();
-    services->RemoteConfig().Activate([post, this](sdk::TaskResult, bool) {
-        post([this] { ApplyRemoteValues(); });
-    });
+    services->RemoteConfig().Activate([post, this](sdk::TaskResult, bool) { post([this] { ApplyRemoteValues(); }); });
 }
 
 void ServicesManager::ApplyRemoteValues() {
     sdk::Services* services = sdk::Services::Current();
     if (!services) return;
     sdk::remoteconfig::RemoteConfig& config = services->RemoteConfig();
-    engine::Log::Debug("Remote data loaded and ready (last fetch time " + RoundTripTime::Format(config.Info().fetchTime) +
-                       ").");
+    engine::Log::Debug("Remote data loaded and ready (last fetch time " +
+                       RoundTripTime::Format(config.Info().fetchTime) + ").");
     AdsManager* ads = AdsManager::Instance();
     for (const std::string& key : config.Keys()) {
         const std::string value = config.GetString(key);

@@ -37,11 +37,10 @@ TEST_F(AdsServices, NetworksFillAndRemoteValuesAreApplied) {
     ASSERT_EQ(a.size(), 5u) << r.out;
     std::string lines;
     for (const auto& l : a[3]["lines"]) lines += l["text"].get<std::string>() + "\n";
-    for (const char* expected : {"Zelko Ads initialization complete.", "Ad Loaded: Rewarded_Android",
-                                 "Rewarded ad loaded with response : ", "OnRewardedAdLoaded",
-                                 "Fetch completed successfully!", "key: backup_network - 1",
-                                 "Remote value of ad_timeout is not a whole number: 'x'; skipped",
-                                 "SubscribeAsync completed"})
+    for (const char* expected :
+         {"Zelko Ads initialization complete.", "Ad Loaded: Rewarded_Android", "Rewarded ad loaded with response : ",
+          "OnRewardedAdLoaded", "Fetch completed successfully!", "key: backup_network - 1",
+          "Remote value of ad_timeout is not a whole number: 'x'; skipped", "SubscribeAsync completed"})
         EXPECT_NE(lines.find(expected), std::string::npos) << expected << "\n" << lines;
 }
 

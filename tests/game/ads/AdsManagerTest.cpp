@@ -225,11 +225,23 @@ TEST_F(AdsTest, EveryAdapterPaysOnlyWhenTheRewardIsEarned) {
         std::function<void()> earn, closeEarly;
     };
     Case cases[] = {
-        {"max", [&](Callback<> c) { max->ShowRewardedAd(c); }, [&] { maxSdk.Rewarded(); maxSdk.Closed(); },
+        {"max", [&](Callback<> c) { max->ShowRewardedAd(c); },
+         [&] {
+             maxSdk.Rewarded();
+             maxSdk.Closed();
+         },
          [&] { maxSdk.Closed(); }},
-        {"ironSource", [&](Callback<> c) { is->ShowRewardedAd(c); }, [&] { isSdk.Rewarded(); isSdk.Closed(); },
+        {"ironSource", [&](Callback<> c) { is->ShowRewardedAd(c); },
+         [&] {
+             isSdk.Rewarded();
+             isSdk.Closed();
+         },
          [&] { isSdk.ShowFailed(); }},
-        {"admob", [&](Callback<> c) { admob->ShowRewardedAd(c); }, [&] { admobSdk.Rewarded(); admobSdk.Closed(); },
+        {"admob", [&](Callback<> c) { admob->ShowRewardedAd(c); },
+         [&] {
+             admobSdk.Rewarded();
+             admobSdk.Closed();
+         },
          [&] { admobSdk.Closed(); }},
         {"zelko", [&](Callback<> c) { zelko->ShowRewardedAd(c); },
          [&] { zelkoSdk.Completed(sdk::ads::ShowCompletion::Completed); },

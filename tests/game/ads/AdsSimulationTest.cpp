@@ -18,8 +18,11 @@ TEST_F(AdsTest, OnAFreshRunTheVideosPayOnlyWhenWatchedToTheEnd) {
     struct Case {
         sdk::AdOutcome outcome;
         int pays;
-    } cases[] = {{sdk::AdOutcome::Reward, 1}, {sdk::AdOutcome::Skip, 0}, {sdk::AdOutcome::Fail, 0},
-                 {sdk::AdOutcome::NoFill, 0}, {sdk::AdOutcome::Reward, 1}};
+    } cases[] = {{sdk::AdOutcome::Reward, 1},
+                 {sdk::AdOutcome::Skip, 0},
+                 {sdk::AdOutcome::Fail, 0},
+                 {sdk::AdOutcome::NoFill, 0},
+                 {sdk::AdOutcome::Reward, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(sdk::AdOutcomeName(c.outcome));
         ASSERT_TRUE(Until([&] { return manager->IsRewardedAdReady(); }));

@@ -116,8 +116,9 @@ TEST_F(ServicesTest, TheBridgeIsMadeWhenMissingAndASecondOneRemovesItself) {
     scene().Destroy(&made->gameObject());
     Frame();
     EXPECT_EQ(Bridge::Instance(), nullptr);
-    EXPECT_TRUE(Logged("[Singleton] Instance 'Bridge' already destroyed on application quit. Won't create again - "
-                       "returning null."));
+    EXPECT_TRUE(
+        Logged("[Singleton] Instance 'Bridge' already destroyed on application quit. Won't create again - "
+               "returning null."));
     EXPECT_EQ(engine::Log::All().back().level, engine::LogLevel::Error);
 }
 

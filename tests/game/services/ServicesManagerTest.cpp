@@ -46,7 +46,8 @@ TEST_F(ServicesTest, AFailedDependencyCheckKeepsEventsQueuedAndStartsNothing) {
 
 TEST_F(ServicesTest, StartUpSetsUpRemoteConfigurationAndMessagingInOrder) {
     Start();
-    ASSERT_TRUE(Until([&] { return Logged("RequestPermissionAsync completed") && Logged("SubscribeAsync completed"); }));
+    ASSERT_TRUE(
+        Until([&] { return Logged("RequestPermissionAsync completed") && Logged("SubscribeAsync completed"); }));
     EXPECT_EQ(services->Messaging().Topics(), std::set<std::string>{engine::Application::PackageIdentifier()});
     EXPECT_FALSE(services->Messaging().TokenRegistrationOnInitEnabled());
     ASSERT_TRUE(Until([&] { return !services->Attribution().PushToken().empty(); }));
@@ -72,13 +73,24 @@ TEST_F(ServicesTest, RemoteValuesTuneTheAdLayer) {
         {"defaults only", {{"adduration", "15"}}, 15, 15, KORVANE::BackupAdNetworkType::ZelkoAds, false},
         {"backup 1", {{"backup_network", "1"}}, 15, 15, KORVANE::BackupAdNetworkType::Admob, false},
         {"backup 7 ignored", {{"backup_network", "7"}}, 15, 15, KORVANE::BackupAdNetworkType::ZelkoAds, false},
-        {"blanks and sign", {{"adduration", " +20 "}, {"ad_timeout", "-5"}}, 20, -5,
-         KORVANE::BackupAdNetworkType::ZelkoAds, false},
+        {"blanks and sign",
+         {{"adduration", " +20 "}, {"ad_timeout", "-5"}},
+         20,
+         -5,
+         KORVANE::BackupAdNetworkType::ZelkoAds,
+         false},
         {"bad number skipped, the others applied",
          {{"ad_timeout", "12.5"}, {"backup_network", "1"}, {"adduration", "9"}},
-         9, 30, KORVANE::BackupAdNetworkType::Admob, true},
-        {"empty ad_inhouse", {{"ad_inhouse", ""}, {"ad_timeout", "40"}}, 15, 40,
-         KORVANE::BackupAdNetworkType::ZelkoAds, false},
+         9,
+         30,
+         KORVANE::BackupAdNetworkType::Admob,
+         true},
+        {"empty ad_inhouse",
+         {{"ad_inhouse", ""}, {"ad_timeout", "40"}},
+         15,
+         40,
+         KORVANE::BackupAdNetworkType::ZelkoAds,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -158,7 +170,8 @@ TEST_F(ServicesTest, TheDayOfPlayCountsWholeCalendarDaysFromTheFirstPlay) {
         SCOPED_TRACE(s.clock);
         engine::DeviceClock::Set(*engine::ParseIso8601(s.clock));
         manager->TrackLevelCompletion(s.level);
-        EXPECT_TRUE(controls->Events().empty() || controls->Events().back().name != "completed_level_" + std::to_string(s.level))
+        EXPECT_TRUE(controls->Events().empty() ||
+                    controls->Events().back().name != "completed_level_" + std::to_string(s.level))
             << "queued for the manager's frame";
         Frame();
         ASSERT_FALSE(controls->Events().empty());
@@ -208,9 +221,9 @@ TEST_F(ServicesTest, TaskReportsNameTheOperationAndEachError) {
     sdk::TaskResult failed = sdk::TaskResult::Fail("INVALID_ARGUMENT", "bad topic");
     failed.errors.push_back({"", "plain failure"});
     EXPECT_FALSE(KORVANE::ServicesManager::LogTaskCompletion(failed, "RequestPermissionAsync"));
-    for (const char* line : {"SubscribeAsync completed", "SubscribeAsync canceled.",
-                             "RequestPermissionAsync encounted an error.", "Error.INVALID_ARGUMENT: bad topic",
-                             "plain failure"})
+    for (const char* line :
+         {"SubscribeAsync completed", "SubscribeAsync canceled.", "RequestPermissionAsync encounted an error.",
+          "Error.INVALID_ARGUMENT: bad topic", "plain failure"})
         EXPECT_TRUE(Logged(line)) << line;
 }
 
@@ -228,9 +241,9 @@ TEST_F(ServicesTest, DestroyingTheManagerUnsubscribesAndEndsTheSingleton) {
 TEST(RemoteValues, WholeNumbers) {
     using KORVANE::remote::ParseWholeNumber;
     const std::pair<const char*, std::optional<int>> cases[] = {
-        {"15", 15},      {" 15 ", 15},  {"+3", 3},          {"-7", -7},          {"0", 0},
-        {"", {}},        {" ", {}},     {"1.5", {}},        {"12abc", {}},       {"abc", {}},
-        {"+-1", {}},     {"--1", {}},   {"99999999999", {}}, {"0x10", {}},       {"\t42\n", 42},
+        {"15", 15},  {" 15 ", 15}, {"+3", 3},           {"-7", -7},    {"0", 0},
+        {"", {}},    {" ", {}},    {"1.5", {}},         {"12abc", {}}, {"abc", {}},
+        {"+-1", {}}, {"--1", {}},  {"99999999999", {}}, {"0x10", {}},  {"\t42\n", 42},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(ParseWholeNumber(text), expected) << "'" << text << "'";
 }
