@@ -12,6 +12,7 @@
 #include "game/level/Effects.h"
 #include "game/level/Level.h"
 #include "game/ui/UIController.h"
+#include "game/services/Bridge.h"
 
 ENGINE_COMPONENT(GameController);
 
@@ -95,6 +96,7 @@ void GameController::LoadLevel(int id, bool isPlayLevelAds) {
     }
     currentLevelID_ = id;
     isReplayLevel_ = false;
+    if (Bridge* bridge = Bridge::Instance()) bridge->SendEventLoadLevel(id);
 }
 
 void GameController::DestroyLevel() {
@@ -174,6 +176,7 @@ void GameController::ReloadLevel() {
 }
 
 void GameController::UseHint() {
+    if (Bridge* bridge = Bridge::Instance()) bridge->SendEventShowHint(currentLevelID_);
     if (Level* level = CurrentLevel()) level->UseHint();
 }
 
