@@ -279,7 +279,9 @@ TEST_F(ServicesTest, TheSocialSdkIsStartedAndTheAppActivated) {
         Start();
         Seconds(2);
         EXPECT_EQ(services->Social().Activations(), c.activations);
-        if (c.line) EXPECT_TRUE(Logged(c.line));
+        if (c.line) {
+            EXPECT_TRUE(Logged(c.line));
+        }
         services->Social().SimulateHide(false);
         EXPECT_TRUE(Logged("OnHideZelko"));
     }
