@@ -2,6 +2,8 @@
 // cross-fades and ducks (both write the music volume every frame).
 #include <benchmark/benchmark.h>
 
+#include "bench/GameSceneRun.h"
+
 #include <filesystem>
 
 #include "engine/audio/AudioSystem.h"
@@ -14,30 +16,9 @@
 
 namespace {
 
-struct SoundRun {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "tapstory-bench-sound";
-    std::unique_ptr<engine::KeyValueStore> store;
-    std::unique_ptr<engine::Engine> engine;
-    SoundManager* sound = nullptr;
-
-    SoundRun() {
-        engine::Log::SetEcho(false);
-        std::filesystem::remove_all(dir);
-        std::string error;
-        store = engine::KeyValueStore::Open(dir, &error);
-        engine::KeyValueStore::SetCurrent(store.get());
-        engine::Resources::Configure({}, engine::Resources::DefaultAssetsDir());
-        engine = std::make_unique<engine::Engine>();
-        engine::AudioSystem::Install(*engine, true);
-        engine::Templates::Instantiate(engine->scene(), "Scenes/Game");
-        sound = SoundManager::Existing();
-        engine->Step(engine::Engine::kFixedDelta);
-    }
-    ~SoundRun() {
-        engine.reset();
-        store.reset();
-        std::filesystem::remove_all(dir);
-    }
+struct SoundRun : benchsupport::GameSceneRun {
+    SoundManager* sound = SoundManager::Existing();
+    SoundRun() : GameSceneRun("tapstory-bench-sound") {}
 };
 
 void BM_ClickSound(benchmark::State& state) {

@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/foundation/PerRun.h"
 #include "game/foundation/TypeName.h"
 
 template <typename T>
@@ -79,20 +80,11 @@ private:
         engine::Ref<T> instance;
         std::mutex lockObject;
         bool applicationIsQuitting = false;
-        std::uint64_t run = 0;
     };
-    // Per run of the engine: a restart is a fresh launch, so the quitting flag
-    // of the previous run does not carry over.
+    // Per run of the engine: the quitting flag of the previous run does not carry over.
     static State& state() {
-        static State s;
-        const engine::Engine* e = engine::Engine::Current();
-        const std::uint64_t run = e ? e->runId() : 0;
-        if (s.run != run) {
-            s.instance.reset();
-            s.applicationIsQuitting = false;
-            s.run = run;
-        }
-        return s;
+        static PerRun<State> s;
+        return s.Get();
     }
 };
 

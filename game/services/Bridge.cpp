@@ -1,5 +1,7 @@
 #include "game/services/Bridge.h"
 
+#include "game/foundation/PerRun.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -15,17 +17,10 @@ void Bridge::Describe(engine::TypeInfo<Bridge>& t) {
         .Method("PrivacyPolicy", &Bridge::PrivacyPolicy);
 }
 
+// A restart of the engine is a fresh launch: nothing of the previous run carries over.
 Bridge::Statics& Bridge::statics() {
-    static Statics s;
-    // A restart of the engine is a fresh launch: nothing of the previous run carries over.
-    const engine::Engine* e = engine::Engine::Current();
-    const std::uint64_t run = e ? e->runId() : 0;
-    if (s.run != run) {
-        s.instance.reset();
-        s.applicationIsQuitting = false;
-        s.run = run;
-    }
-    return s;
+    static PerRun<Statics> s;
+    return s.Get();
 }
 
 Bridge* Bridge::Instance() {

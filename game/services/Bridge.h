@@ -46,7 +46,6 @@ private:
         engine::Ref<Bridge> instance;
         std::mutex lockObject;
         bool applicationIsQuitting = false;
-        std::uint64_t run = 0;
     };
     static Statics& statics();
 };
