@@ -47,7 +47,21 @@ bool GameApp::Start(std::string* error) {
     } else {
         engine::Log::Debug(std::string("No ") + kGameScene + " among the resources; starting with an empty scene");
     }
+    if (options_.level > 0 && options_.script) WaitForStartLevel();
     return true;
+}
+
+// A script given with --level starts once that level is on screen (after the
+// loading screen), so a level's .play file runs from the moment it has loaded.
+void GameApp::WaitForStartLevel() {
+    constexpr int kMaxFrames = 15 * 60;
+    for (int frame = 0; frame < kMaxFrames; ++frame) {
+        GameController* gc = engine_->scene().FindObjectOfType<GameController>();
+        if (!gc) return;
+        if (GameController::StartLevel == 0 && gc->CurrentLevelObject()) return;
+        engine_->Step(engine::Engine::kFixedDelta);
+    }
+    engine::Log::Warning("Level " + std::to_string(options_.level) + " was not on screen after 15 s");
 }
 
 void GameApp::Stop() {

@@ -28,6 +28,7 @@ public:
     // destroyed, the store is saved and closed.
     void Stop();
     bool Restart(std::string* error);
+    void WaitForStartLevel();
     bool running() const { return engine_ != nullptr; }
 
     engine::Engine& engine() { return *engine_; }

@@ -5,9 +5,43 @@
 #include "game/foundation/SectionSettings.h"
 #include "game/level/GameController.h"
 #include "game/level/Level.h"
+#include "game/rewards/coins/CoinContainer.h"
+#include "game/rewards/coins/FlyViewManager.h"
+#include "game/ui/GamePlay.h"
+#include "game/ui/ListLevel.h"
+#include "game/ui/LoadingScreen.h"
+#include "game/ui/LosePopup.h"
+#include "game/ui/MainMenu.h"
+#include "game/ui/NoInternetPopup.h"
+#include "game/ui/UIController.h"
+#include "game/ui/WinPopup.h"
 
 namespace app {
 namespace {
+
+bool Shown(const engine::Component* c) { return c && c->gameObject().activeInHierarchy(); }
+bool Shown(const engine::SceneObject* o) { return o && o->activeInHierarchy(); }
+
+// The screens and popups on show, by the name of their UIController field.
+nlohmann::ordered_json OpenScreens() {
+    nlohmann::ordered_json open = nlohmann::ordered_json::array();
+    UIController* ui = engine::Engine::Current()->scene().FindObjectOfType<UIController>(true);
+    if (!ui) return open;
+    auto add = [&open](const char* name, bool shown) {
+        if (shown) open.push_back(name);
+    };
+    add("GamePlay", Shown(ui->GamePlay.get()));
+    add("MainMenu", Shown(ui->MainMenu.get()));
+    ListLevel* list = ui->SelectLevel.get();
+    add("SelectLevel", list && Shown(list->_container.get()));
+    add("WinPopup", Shown(ui->WinPopup.get()));
+    add("LosePopup", Shown(ui->LosePopup.get()));
+    add("CoinContainer", Shown(ui->CoinContainer.get()));
+    LoadingScreen* loading = ui->LoadingPopup.get();
+    add("LoadingPopup", loading && loading->IsOpen());
+    add("noInternetPopup", Shown(ui->noInternetPopup.get()));
+    return open;
+}
 
 CommandResult State(GameApp&, const CommandArgs&) {
     CommandResult r;
@@ -22,7 +56,7 @@ CommandResult State(GameApp&, const CommandArgs&) {
     f["hints"] = SectionSettings::Hint();
     f["skips"] = SectionSettings::Skip();
     f["powerUps"] = SectionSettings::PowerUp();
-    f["open"] = nlohmann::ordered_json::array();
+    f["open"] = OpenScreens();
     Level* level = gc ? gc->CurrentLevel() : nullptr;
     if (level)
         f["level"] = {{"id", gc->CurrentLevelID()}, {"IsWin", level->IsWin()}, {"IsLose", level->IsLose()}};

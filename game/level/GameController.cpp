@@ -11,13 +11,21 @@
 #include "game/foundation/TaskUtil.h"
 #include "game/level/Effects.h"
 #include "game/level/Level.h"
-#include "game/ui/UIController.h"
+#include "engine/input/Input.h"
 #include "game/services/Bridge.h"
+#include "game/ui/GamePlay.h"
+#include "game/ui/ListLevel.h"
+#include "game/ui/LoadingScreen.h"
+#include "game/ui/NoInternetPopup.h"
+#include "game/ui/SoundManager.h"
+#include "game/ui/UIController.h"
+#include "game/ui/WinPopup.h"
 
 ENGINE_COMPONENT(GameController);
 
 void GameController::Describe(engine::TypeInfo<GameController>& t) {
     t.Field("_parent", &GameController::_parent)
+        .Field("_canvasScaler", &GameController::_canvasScaler)
         .Field("UICamera", &GameController::UICamera)
         .Field("FxWin", &GameController::FxWin)
         .Field("FxTap", &GameController::FxTap)
@@ -46,21 +54,40 @@ void GameController::InitLevel() {
 }
 
 void GameController::Start() {
+    engine::Input::setMultiTouchEnabled(false);
     engine::Time::setTargetFrameRate(60);
-    // Multi-touch, the canvas match and the loading screen join as their parts land.
-    OnLoadingComplete();
+    // Narrow phones fit the canvas by width, wide ones by height.
+    const float aspect = CurrentScreenAspect();
+    if (engine::ui::CanvasScaler* scaler = _canvasScaler.get()) {
+        if (aspect < 0.5f) scaler->SetMatchWidthOrHeight(0);
+        if (aspect > 0.5f) scaler->SetMatchWidthOrHeight(1);
+    }
+    UIController* ui = UIController::Instance();
+    LoadingScreen* loading = ui ? ui->LoadingPopup.get() : nullptr;
+    engine::Ref<GameController> self = ref<GameController>();
+    auto done = [self] {
+        if (GameController* gc = self.get()) gc->OnLoadingComplete();
+    };
+    if (loading)
+        loading->Run(done);
+    else
+        done();
 }
 
 void GameController::OnLoadingComplete() {
     StartRoutine(ConnectionWatch());
+    UIController* ui = UIController::Instance();
     if (StartLevel > 0) {
+        // Straight into a level (the --level flag): the HUD over it, no menu.
         const int level = StartLevel;
         StartLevel = 0;
+        if (SectionSettings::FirstOpen()) SectionSettings::FirstOpen(false);
+        if (GamePlay* hud = ui->GamePlay.get()) hud->OnOpen();
         LoadLevel(level, false);
         ChangeState(GameState::GamePlay);
         return;
     }
-    if (UIController* ui = scene().FindObjectOfType<UIController>()) ui->OnStart();
+    ui->OnStart();
 }
 
 float GameController::CurrentScreenAspect() const {
@@ -72,12 +99,22 @@ engine::Routine GameController::ConnectionWatch() {
     for (;;) {
         co_await engine::Wait(3.0f);
         online_ = engine::Reachability::IsReachable();
-        // The no-connection notice opens and closes on this once the screens exist.
+        NoInternetPopup* notice = UIController::Instance()->noInternetPopup.get();
+        if (!notice) continue;
+        if (!online_ && !notice->IsOpen()) notice->OnOpen();
+        if (online_ && notice->IsOpen()) notice->OnClose();
     }
 }
 
 void GameController::LoadLevel(int id, bool isPlayLevelAds) {
     id = std::clamp(id, 1, SectionSettings::TotalLevel);
+    GamePlay* hud = UIController::Instance()->GamePlay.get();
+    if (hud) {
+        if (engine::ui::TextLabel* name = hud->LevelName.get()) name->SetText("LEVEL " + std::to_string(id));
+        if (engine::ui::TextLabel* caption = hud->title.get())
+            caption->SetText(static_cast<std::size_t>(id) <= TextTitle.size() ? TextTitle[static_cast<std::size_t>(id - 1)]
+                                                                               : std::string());
+    }
     isPlayLevelAds_ = isPlayLevelAds;
     DestroyLevel();
     const std::string path = LevelPath + std::to_string(id);
@@ -95,8 +132,12 @@ void GameController::LoadLevel(int id, bool isPlayLevelAds) {
         currentLevel_ = component ? component->ref<Level>() : engine::Ref<Level>();
     }
     currentLevelID_ = id;
-    isReplayLevel_ = false;
+    // Levels 1 and 2 show their hint for free.
+    if (hud)
+        if (engine::SceneObject* hint = hud->BtnHint.get()) hint->SetActive(id >= 3);
     if (Bridge* bridge = Bridge::Instance()) bridge->SendEventLoadLevel(id);
+    // The item-unlock offer on levels 3, 8, 13 ... joins here with the shop.
+    isReplayLevel_ = false;
 }
 
 void GameController::DestroyLevel() {
@@ -112,7 +153,11 @@ void GameController::DoWin() {
     level->IsWin(false);
     level->Win(Callback<>([] {
         TaskUtil::Delay(0.6f, Callback<>([] {
-            // The win popup and the music dip join with the screens.
+            if (WinPopup* popup = UIController::Instance()->WinPopup.get()) popup->OnOpen();
+            if (SoundManager* sound = SoundManager::Existing()) {
+                sound->ControlBGM(3);
+                sound->PlayAudioClip(sound->winFinalPopup);
+            }
         }));
     }));
     if (EffectComplete* fx = FxWin.get()) fx->PlayEffect();
@@ -157,8 +202,11 @@ void GameController::SkipLevel() {
         return;
     }
     if (currentLevelID_ == total) {
-        // The fade and the level list join with the screens.
-        DestroyLevel();
+        engine::Ref<GameController> self = ref<GameController>();
+        UIController::Instance()->StartFadeScreen(Callback<>([self] {
+            if (GameController* gc = self.get()) gc->DestroyLevel();
+            if (ListLevel* list = UIController::Instance()->SelectLevel.get()) list->OnOpen(true, false);
+        }));
         return;
     }
     if (currentLevelID_ == SectionSettings::LastLevel())

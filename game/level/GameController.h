@@ -7,6 +7,7 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/Template.h"
+#include "engine/ui/Canvas.h"
 #include "game/foundation/ObjectPoolManager.h"
 #include "game/foundation/Singleton.h"
 #include "game/level/LevelTypes.h"
@@ -20,6 +21,7 @@ public:
 
     GameState _gameState = GameState::UI;
     engine::Ref<engine::Transform> _parent;
+    engine::Ref<engine::ui::CanvasScaler> _canvasScaler;
     engine::Ref<engine::Camera> UICamera;
     engine::Ref<EffectComplete> FxWin;
     engine::TemplateRef FxTap;

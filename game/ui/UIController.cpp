@@ -2,61 +2,119 @@
 
 #include <algorithm>
 
+#include "engine/core/Camera.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tweens.h"
 #include "game/foundation/SectionSettings.h"
 #include "game/foundation/TaskUtil.h"
 #include "game/level/GameController.h"
+#include "game/rewards/coins/CoinContainer.h"
+#include "game/rewards/coins/FlyViewManager.h"
+#include "game/ui/GamePlay.h"
+#include "game/ui/ListLevel.h"
+#include "game/ui/LoadingScreen.h"
+#include "game/ui/LosePopup.h"
+#include "game/ui/MainMenu.h"
+#include "game/ui/NoInternetPopup.h"
 #include "game/ui/SoundManager.h"
+#include "game/ui/WinPopup.h"
 
 ENGINE_COMPONENT(UIController);
 
 void UIController::Describe(engine::TypeInfo<UIController>& t) {
-    t.Field("_panelPopup", &UIController::_panelPopup)
+    t.Field("GamePlay", &UIController::GamePlay)
+        .Field("MainMenu", &UIController::MainMenu)
+        .Field("SelectLevel", &UIController::SelectLevel)
+        .Field("WinPopup", &UIController::WinPopup)
+        .Field("LosePopup", &UIController::LosePopup)
+        .Field("CoinContainer", &UIController::CoinContainer)
+        .Field("LoadingPopup", &UIController::LoadingPopup)
+        .Field("noInternetPopup", &UIController::noInternetPopup)
+        .Field("FlyViewManager", &UIController::FlyViewManager)
+        .Field("_panelPopup", &UIController::_panelPopup)
         .Field("_fadeScreen", &UIController::_fadeScreen)
         .Method("FadeInPanel", &UIController::FadeInPanel)
         .Method("FadeOutPanel", &UIController::FadeOutPanel);
 }
 
 void UIController::OnStart() {
-    // The main menu, the level list and the daily popup join here as they are built.
     GameController* gc = GameController::Instance();
+    ::MainMenu* menu = MainMenu.get();
+    if (menu) {
+        menu->OnOpen();
+        menu->UpdateSoundState();
+        menu->UpdateMusicState();
+    }
     if (SectionSettings::FirstOpen()) {
+        // A new player goes straight into level 1.
         SectionSettings::FirstOpen(false);
-        if (gc) {
-            gc->LoadLevel(gc->CurrentLevelID(), false);
-            gc->ChangeState(GameState::GamePlay);
-        }
-    } else if (gc && gc->CurrentLevelID() == SectionSettings::TotalLevel) {
-        // The level list opens here.
+        if (menu) menu->OnClose();
+        if (::GamePlay* hud = GamePlay.get()) hud->OnOpen();
+        gc->LoadLevel(gc->CurrentLevelID(), false);
+    } else if (gc->CurrentLevelID() == SectionSettings::TotalLevel) {
+        if (ListLevel* list = SelectLevel.get()) list->OnOpen(true, false);
+        if (menu) menu->OnClose();
     } else if (SoundManager* sound = SoundManager::Existing()) {
         sound->PlayBackgroundSound(sound->listMusicMainMenu);
     }
+    // The daily rewards refresh here once they exist.
 }
 
-void UIController::OnCoinChanged(int value, bool /*isUpdateCoinText: the coin counter's label joins with it*/) {
+void UIController::OnCoinChanged(int value, bool isUpdateCoinText) {
     SectionSettings::Coin(SectionSettings::Coin() + value);
+    // Coins earned since the room screen last opened by itself; spending never lowers it.
     if (value > 0)
         if (GameController* gc = GameController::Instance()) gc->TotalCoinEarned(gc->TotalCoinEarned() + value);
+    if (isUpdateCoinText)
+        if (::CoinContainer* coins = CoinContainer.get()) coins->UpdateCoinText(SectionSettings::Coin());
+    // The room screen's badge follows the wallet here once the rooms exist.
 }
 
-void UIController::OnHintChanged(int value) { SectionSettings::Hint(SectionSettings::Hint() + value); }
-void UIController::OnSkipChanged(int value) { SectionSettings::Skip(SectionSettings::Skip() + value); }
-void UIController::OnPowerUpChanged(int value) { SectionSettings::PowerUp(SectionSettings::PowerUp() + value); }
+void UIController::OnHintChanged(int value) {
+    SectionSettings::Hint(SectionSettings::Hint() + value);
+    if (::GamePlay* hud = GamePlay.get()) hud->UpdateUIButtonHint();
+}
 
-void UIController::StartFlyViewCoin(engine::Vec3 /*startPosition*/, int coinEarned, Callback<> onCompleteFly,
-                                    engine::Camera* /*targetCamera*/) {
+void UIController::OnSkipChanged(int value) {
+    SectionSettings::Skip(SectionSettings::Skip() + value);
+    if (::GamePlay* hud = GamePlay.get()) hud->UpdateUIButtonSkip();
+}
+
+void UIController::OnPowerUpChanged(int value) {
+    SectionSettings::PowerUp(SectionSettings::PowerUp() + value);
+    if (::GamePlay* hud = GamePlay.get()) hud->UpdateUIButtonPowerUp();
+}
+
+// The wallet is credited before any coin moves, so it is right even if the
+// flight is cut short; the counter's text catches up when the last one lands.
+void UIController::StartFlyViewCoin(engine::Vec3 startPosition, int coinEarned, Callback<> onCompleteFly,
+                                    engine::Camera* targetCamera) {
     isFlyingCoin_ = true;
+    ::FlyViewManager* fly = FlyViewManager.get();
+    ::CoinContainer* coins = CoinContainer.get();
+    if (fly) {
+        fly->StoreSth(coins ? coins->CoinText() : nullptr);
+        fly->SetTargetTran(coins ? coins->CoinIcon() : nullptr);
+        fly->TargetCamera(targetCamera ? targetCamera : engine::Camera::main());
+        fly->FlyObjParent(&fly->transform());
+    }
     OnCoinChanged(coinEarned, false);
-    // Until the flying coins exist the grant lands at once; the buttons that
-    // wait for IsFlyingCoin are freed 0.5 s later as after a flight.
     engine::Ref<UIController> self = ref<UIController>();
-    TaskUtil::Delay(this,
-                    [self, onCompleteFly] {
-                        if (UIController* ui = self.get()) ui->isFlyingCoin_ = false;
-                        onCompleteFly();
-                    },
-                    0.5f);
+    Callback<> landed([self, onCompleteFly] {
+        UIController* ui = self.get();
+        if (!ui) return;
+        if (::CoinContainer* c = ui->CoinContainer.get()) c->UpdateCoinText(SectionSettings::Coin());
+        TaskUtil::Delay(ui,
+                        [ui, onCompleteFly] {
+                            ui->isFlyingCoin_ = false;
+                            onCompleteFly();
+                        },
+                        0.5f);
+    });
+    if (fly)
+        fly->Collect(std::min(coinEarned, 25), startPosition, landed);
+    else
+        landed();
 }
 
 void UIController::StartFadeScreen(Callback<> callback) {

@@ -1,8 +1,9 @@
 #pragma once
-// The hub of the interface: the one place the wallet and the hint, skip and
-// power-up counters change, the first screen after loading, flying-coin
-// grants, the full-screen fade and the dimming panel behind small popups.
-// Screens join as fields when they are built; until then their calls are skipped.
+// The hub of the interface: every screen as a field, the one place the
+// wallet and the hint, skip and power-up counters change, the first screen
+// after loading, flying-coin grants, the full-screen fade and the dimming
+// panel behind small popups. Screens are activated to open and deactivated
+// to close; none is made or destroyed while the game runs.
 #include "engine/ui/Image.h"
 #include "game/foundation/Callback.h"
 #include "game/foundation/Singleton.h"
@@ -10,9 +11,27 @@
 namespace engine {
 class Camera;
 }
+class GamePlay;
+class MainMenu;
+class ListLevel;
+class WinPopup;
+class LosePopup;
+class CoinContainer;
+class LoadingScreen;
+class NoInternetPopup;
+class FlyViewManager;
 
 class UIController : public Singleton<UIController> {
 public:
+    engine::Ref<::GamePlay> GamePlay;
+    engine::Ref<::MainMenu> MainMenu;
+    engine::Ref<ListLevel> SelectLevel;
+    engine::Ref<::WinPopup> WinPopup;
+    engine::Ref<::LosePopup> LosePopup;
+    engine::Ref<::CoinContainer> CoinContainer;
+    engine::Ref<LoadingScreen> LoadingPopup;
+    engine::Ref<NoInternetPopup> noInternetPopup;
+    engine::Ref<::FlyViewManager> FlyViewManager;
     engine::Ref<engine::ui::Image> _panelPopup;
     engine::Ref<engine::ui::Image> _fadeScreen;
 
