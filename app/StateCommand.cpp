@@ -59,7 +59,7 @@ CommandResult State(GameApp&, const CommandArgs&) {
     f["open"] = OpenScreens();
     Level* level = gc ? gc->CurrentLevel() : nullptr;
     if (level)
-        f["level"] = {{"id", gc->CurrentLevelID()}, {"IsWin", level->IsWin()}, {"IsLose", level->IsLose()}};
+        f["level"] = {{"id", gc->LoadedLevelID()}, {"IsWin", level->IsWin()}, {"IsLose", level->IsLose()}};
     else
         f["level"] = nullptr;
     return r;

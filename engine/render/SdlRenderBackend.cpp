@@ -151,13 +151,18 @@ void SdlRenderBackend::DrawTriangles(const TextureSource& texture, const std::ve
     if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
-bool SdlRenderBackend::DrawRectangle(const TextureSource& source, SDL_Texture* tex, const std::vector<Vertex>& v,
+bool SdlRenderBackend::DrawRectangle(const TextureSource& source, SDL_Texture* tex, const std::vector<Vertex>& quad,
                                      const std::vector<int>& idx) {
     // A sprite is one textured rectangle, maybe rotated. SDL's copy draws it
     // exactly; its software triangle path leaves seams on quads that reach
     // past the edge of the target.
     static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
-    if (v.size() != 4 || idx.size() != 6 || !std::equal(idx.begin(), idx.end(), kQuad)) return false;
+    if (quad.size() != 4 || idx.size() != 6 || !std::equal(idx.begin(), idx.end(), kQuad)) return false;
+    // Corners may start along the picture's u (sprites) or along its v (the
+    // canvas, from the bottom left going up): walk them so that the first edge
+    // runs along u either way. The two triangles still cover the same quad.
+    std::vector<Vertex> v = quad;
+    if (v[1].uv.x == v[0].uv.x && v[3].uv.y == v[0].uv.y) std::swap(v[1], v[3]);
     for (int i = 1; i < 4; ++i)
         if (!(v[i].color == v[0].color)) return false;
     const Vec2 e1 = v[1].position - v[0].position, e2 = v[3].position - v[0].position;

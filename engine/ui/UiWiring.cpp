@@ -62,12 +62,23 @@ void Submit(DrawList& list, const TextureSource& texture, const std::vector<UiVe
     if (tris.size() < 3) return;
     std::vector<Vertex> v;
     std::vector<int> idx;
-    v.reserve(tris.size());
-    idx.reserve(tris.size());
-    for (const UiVertex& t : tris) {
+    auto vertex = [&](const UiVertex& t) {
         // Textures run top to bottom; the interface's uv runs bottom to top.
-        v.push_back(Vertex{list.view().ToPixels(Vec3(t.position)), color, {t.uv.x, 1 - t.uv.y}});
-        idx.push_back(static_cast<int>(idx.size()));
+        return Vertex{list.view().ToPixels(Vec3(t.position)), color, {t.uv.x, 1 - t.uv.y}};
+    };
+    auto same = [](const UiVertex& a, const UiVertex& b) { return a.position == b.position && a.uv == b.uv; };
+    if (tris.size() == 6 && same(tris[3], tris[0]) && same(tris[4], tris[2])) {
+        // A whole rectangle: handed on as one quad, which the backends draw as a
+        // single copy (the software triangle path leaves seams on large quads).
+        for (int i : {0, 1, 2, 5}) v.push_back(vertex(tris[static_cast<std::size_t>(i)]));
+        idx = {0, 1, 2, 0, 2, 3};
+    } else {
+        v.reserve(tris.size());
+        idx.reserve(tris.size());
+        for (const UiVertex& t : tris) {
+            v.push_back(vertex(t));
+            idx.push_back(static_cast<int>(idx.size()));
+        }
     }
     list.AddTriangles(texture, std::move(v), std::move(idx));
 }

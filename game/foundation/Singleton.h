@@ -27,6 +27,17 @@ public:
         return made;
     }
 
+    // The instance if the scene has one, without making one: for code that
+    // also runs in scenes without that manager (a bare level in a test).
+    static T* Existing() {
+        if (T* alive = m_Ins.get()) return alive;
+        engine::Engine* e = engine::Engine::Current();
+        if (!e) return nullptr;
+        T* found = e->scene().template FindObjectOfType<T>();
+        if (found) m_Ins = found->template ref<T>();
+        return found;
+    }
+
 protected:
     static inline engine::Ref<T> m_Ins;
 };

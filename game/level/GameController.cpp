@@ -16,6 +16,7 @@
 #include "game/ui/GamePlay.h"
 #include "game/ui/ListLevel.h"
 #include "game/ui/LoadingScreen.h"
+#include "game/ui/MainMenu.h"
 #include "game/ui/NoInternetPopup.h"
 #include "game/ui/SoundManager.h"
 #include "game/ui/UIController.h"
@@ -32,7 +33,8 @@ void GameController::Describe(engine::TypeInfo<GameController>& t) {
         .Field("FxWipe", &GameController::FxWipe)
         .Field("PoolManager", &GameController::PoolManager)
         .Field("_unlockAllLevel", &GameController::_unlockAllLevel)
-        .Field("TextTitle", &GameController::TextTitle);
+        .Field("TextTitle", &GameController::TextTitle)
+        .Field("TotalCoinEarned", &GameController::totalCoinEarned_);
 }
 
 Level* GameController::CurrentLevel() const { return currentLevel_.get(); }
@@ -62,7 +64,7 @@ void GameController::Start() {
         if (aspect < 0.5f) scaler->SetMatchWidthOrHeight(0);
         if (aspect > 0.5f) scaler->SetMatchWidthOrHeight(1);
     }
-    UIController* ui = UIController::Instance();
+    UIController* ui = UIController::Existing();
     LoadingScreen* loading = ui ? ui->LoadingPopup.get() : nullptr;
     engine::Ref<GameController> self = ref<GameController>();
     auto done = [self] {
@@ -76,12 +78,15 @@ void GameController::Start() {
 
 void GameController::OnLoadingComplete() {
     StartRoutine(ConnectionWatch());
-    UIController* ui = UIController::Instance();
+    // A scene without the interface (a bare level in a test) has no first screen to choose.
+    UIController* ui = scene().FindObjectOfType<UIController>();
+    if (!ui) return;
     if (StartLevel > 0) {
         // Straight into a level (the --level flag): the HUD over it, no menu.
         const int level = StartLevel;
         StartLevel = 0;
         if (SectionSettings::FirstOpen()) SectionSettings::FirstOpen(false);
+        if (MainMenu* menu = ui->MainMenu.get()) menu->OnClose();
         if (GamePlay* hud = ui->GamePlay.get()) hud->OnOpen();
         LoadLevel(level, false);
         ChangeState(GameState::GamePlay);
@@ -99,7 +104,8 @@ engine::Routine GameController::ConnectionWatch() {
     for (;;) {
         co_await engine::Wait(3.0f);
         online_ = engine::Reachability::IsReachable();
-        NoInternetPopup* notice = UIController::Instance()->noInternetPopup.get();
+        UIController* ui = UIController::Existing();
+        NoInternetPopup* notice = ui ? ui->noInternetPopup.get() : nullptr;
         if (!notice) continue;
         if (!online_ && !notice->IsOpen()) notice->OnOpen();
         if (online_ && notice->IsOpen()) notice->OnClose();
@@ -108,7 +114,8 @@ engine::Routine GameController::ConnectionWatch() {
 
 void GameController::LoadLevel(int id, bool isPlayLevelAds) {
     id = std::clamp(id, 1, SectionSettings::TotalLevel);
-    GamePlay* hud = UIController::Instance()->GamePlay.get();
+    UIController* ui = UIController::Existing();
+    GamePlay* hud = ui ? ui->GamePlay.get() : nullptr;
     if (hud) {
         if (engine::ui::TextLabel* name = hud->LevelName.get()) name->SetText("LEVEL " + std::to_string(id));
         if (engine::ui::TextLabel* caption = hud->title.get())
@@ -132,6 +139,7 @@ void GameController::LoadLevel(int id, bool isPlayLevelAds) {
         currentLevel_ = component ? component->ref<Level>() : engine::Ref<Level>();
     }
     currentLevelID_ = id;
+    loadedLevelID_ = id;
     // Levels 1 and 2 show their hint for free.
     if (hud)
         if (engine::SceneObject* hint = hud->BtnHint.get()) hint->SetActive(id >= 3);
@@ -153,7 +161,8 @@ void GameController::DoWin() {
     level->IsWin(false);
     level->Win(Callback<>([] {
         TaskUtil::Delay(0.6f, Callback<>([] {
-            if (WinPopup* popup = UIController::Instance()->WinPopup.get()) popup->OnOpen();
+            if (UIController* ui = UIController::Existing())
+                if (WinPopup* popup = ui->WinPopup.get()) popup->OnOpen();
             if (SoundManager* sound = SoundManager::Existing()) {
                 sound->ControlBGM(3);
                 sound->PlayAudioClip(sound->winFinalPopup);
@@ -203,10 +212,15 @@ void GameController::SkipLevel() {
     }
     if (currentLevelID_ == total) {
         engine::Ref<GameController> self = ref<GameController>();
-        UIController::Instance()->StartFadeScreen(Callback<>([self] {
+        auto toTheList = [self] {
             if (GameController* gc = self.get()) gc->DestroyLevel();
-            if (ListLevel* list = UIController::Instance()->SelectLevel.get()) list->OnOpen(true, false);
-        }));
+            if (UIController* ui = UIController::Existing())
+                if (ListLevel* list = ui->SelectLevel.get()) list->OnOpen(true, false);
+        };
+        if (UIController* ui = UIController::Existing())
+            ui->StartFadeScreen(Callback<>(toTheList));
+        else
+            toTheList();
         return;
     }
     if (currentLevelID_ == SectionSettings::LastLevel())

@@ -36,6 +36,8 @@ public:
     engine::SceneObject* CurrentLevelObject() const { return currentLevelObject_.get(); }
     Level* CurrentLevel() const;
     int CurrentLevelID() const { return currentLevelID_; }
+    // The number of the level on screen (CurrentLevelID moves on when a win is recorded).
+    int LoadedLevelID() const { return currentLevelObject_ ? loadedLevelID_ : 0; }
     void CurrentLevelID(int v) { currentLevelID_ = v; }
     bool IsPlayLevelAds() const { return isPlayLevelAds_; }
     void IsPlayLevelAds(bool v) { isPlayLevelAds_ = v; }
@@ -80,6 +82,7 @@ private:
     engine::Ref<engine::SceneObject> currentLevelObject_;
     engine::Ref<Level> currentLevel_;
     int currentLevelID_ = 1;
+    int loadedLevelID_ = 0;
     bool isPlayLevelAds_ = false;
     bool isReplayLevel_ = false;
     bool online_ = true;

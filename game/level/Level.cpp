@@ -5,6 +5,8 @@
 #include "game/foundation/SectionSettings.h"
 #include "game/foundation/TaskUtil.h"
 #include "game/level/GameController.h"
+#include "game/ui/GamePlay.h"
+#include "game/ui/UIController.h"
 #include "game/level/LevelHint.h"
 #include "game/level/LevelLists.h"
 #include "game/level/LevelSound.h"
@@ -109,6 +111,8 @@ void Level::Win(Callback<> onComplete) {
     engine::Ref<Pose> before = poseBefore, play = posePlay, win = poseWin;
     engine::Ref<LevelSound> sound = levelSound;
     TaskUtil::Delay(0.3f, Callback<>([before, play, win, sound, onComplete] {
+        if (UIController* ui = UIController::Existing())
+            if (GamePlay* hud = ui->GamePlay.get()) hud->OnClose();
         if (play) {
             if (Pose* p = before.get()) p->FadeOut();
             play->FadeIn();
@@ -175,7 +179,12 @@ void Level::TapToLose() {
 }
 
 void Level::UseHint() {
-    // The HUD's hint button (bought once per load, hidden on levels 1 and 2) joins with the HUD.
+    // A hint is bought once per load, and never on levels 1 and 2 (their button is hidden).
+    UIController* ui = UIController::Existing();
+    GamePlay* hud = ui ? ui->GamePlay.get() : nullptr;
+    engine::SceneObject* button = hud ? hud->BtnHint.get() : nullptr;
+    if (hud && (!button || !button->activeInHierarchy())) return;
+    if (button) button->SetActive(false);
     usehint = true;
     if (LevelHint* hint = levelHint.get()) hint->UseHintOn();
 }

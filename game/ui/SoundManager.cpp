@@ -51,12 +51,6 @@ void SoundManager::Describe(engine::TypeInfo<SoundManager>& t) {
         .Method("TurnOnSoundRadioAPI", &SoundManager::TurnOnSoundRadioAPI);
 }
 
-SoundManager* SoundManager::Existing() {
-    if (SoundManager* alive = m_Ins.get()) return alive;
-    engine::Engine* e = engine::Engine::Current();
-    return e ? e->scene().FindObjectOfType<SoundManager>() : nullptr;
-}
-
 void SoundManager::Awake() {
     soundEnable = SectionSettings::SoundEnable();
     musicEnable = SectionSettings::MusicEnable();

@@ -52,8 +52,6 @@ public:
     // without the menu's doing.
     std::function<void()> onSwitchesChanged;
 
-    // The manager in the scene, if any, without making one.
-    static SoundManager* Existing();
 
     bool SoundEnable() const { return soundEnable; }
     void SoundEnable(bool value);  // and stored at once

@@ -42,6 +42,8 @@ void WinPopup::OnOpen() {
     gameObject().SetActive(true);
     _checkoutSelect = gc->CurrentLevelID() == SectionSettings::TotalLevel;
     if (engine::ui::CanvasGroup* group = _container.get()) engine::Tweens::Fade(*group, 1, 0.5f);
+    // The counter shows the first-pass coins and is where the bonus coins land.
+    if (CoinContainer* coins = UIController::Instance()->CoinContainer.get()) coins->Show();
     // The item-unlock widget joins here with the shop.
 
     const std::size_t index = static_cast<std::size_t>(std::clamp(gc->CurrentLevelID(), 1, SectionSettings::TotalLevel) - 1);

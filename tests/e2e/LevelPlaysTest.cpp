@@ -1,5 +1,6 @@
 // Every shipped level played through the real binary with the scripts that
 // sit beside its template: the winning script must win it, the losing one lose it.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -85,10 +86,12 @@ TEST_P(LevelPlays, TheWinningScriptWinsTheLevel) {
     ASSERT_GE(run.lines.size(), 3u);
     ExpectClean(run, 3);
     const json& state = run.Tail(2);
-    EXPECT_EQ(state["currentLevel"], GetParam());
+    // The win popup is up: the win is recorded, so the next level is the current one.
+    EXPECT_EQ(state["currentLevel"], std::min(GetParam() + 1, 50));
     EXPECT_EQ(state["level"]["id"], GetParam());
     EXPECT_EQ(state["level"]["IsWin"], true) << state;
     EXPECT_EQ(state["level"]["IsLose"], false) << state;
+    EXPECT_NE(state["open"].dump().find("WinPopup"), std::string::npos) << state;
 }
 
 // Right after the losing action the level reads as lost; once the closing

@@ -87,7 +87,7 @@ TEST_F(GameControllerTest, SkippingTheFrontierMovesItOnButLeavesTheSkippedLevelU
 
     gc->LoadLevel(50, false);
     gc->SkipLevel();
-    Frame(1);
+    Seconds(0.5f);  // the level goes under the fade's full cover
     EXPECT_EQ(gc->CurrentLevel(), nullptr) << "no level after the last one";
 }
 

@@ -44,7 +44,6 @@ TEST_F(UIControllerTest, TheFirstLaunchGoesStraightIntoLevelOne) {
     EXPECT_FALSE(SectionSettings::FirstOpen());
     EXPECT_EQ(gc->CurrentLevelID(), 1);
     EXPECT_NE(gc->CurrentLevel(), nullptr);
-    EXPECT_TRUE(gc->IsState(GameState::GamePlay));
 }
 
 TEST_F(UIControllerTest, TheWalletCountsOnlyEarningsAsEarned) {

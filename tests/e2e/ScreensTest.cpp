@@ -1,0 +1,216 @@
+// The screens in the running game: the first launch through the HUD and the
+// win popup, later launches, the paid hint and skip, the win popup's buttons,
+// and the menu's switches.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "tests/support/BinaryFixture.h"
+
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* kLoading = "wait 7.2\n";  // the loading bar fills in 7 s
+
+std::string LevelScript(int n) {
+    return testsupport::ReadFile(std::string(TAPSTORY_ASSETS_DIR) + "/Levels/Level_" + std::to_string(n) + ".play");
+}
+
+class Screens : public testsupport::BinaryTest {
+protected:
+    // A new data folder, so that a case of a table starts from a fresh install.
+    void FreshInstall() {
+        std::filesystem::remove_all(dataDir);
+        dataDir = testsupport::MakeTempDir("tapstory-e2e");
+    }
+    // Runs the script and returns the answers; every command must succeed.
+    std::vector<json> Answers(const std::string& script, std::vector<std::string> flags = {}) {
+        auto r = Run(script + "quit\n", std::move(flags));
+        EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+        auto lines = testsupport::JsonLines(r.out);
+        for (const json& l : lines) EXPECT_TRUE(l.value("ok", false)) << l;
+        return lines;
+    }
+    // The k-th answer (from 0) to `cmd`; counting from the end when k is negative.
+    static json Nth(const std::vector<json>& a, const std::string& cmd, int k) {
+        std::vector<json> found;
+        for (const json& l : a)
+            if (l.value("cmd", "") == cmd) found.push_back(l);
+        const int i = k < 0 ? static_cast<int>(found.size()) + k : k;
+        if (i < 0 || i >= static_cast<int>(found.size())) return json();
+        return found[static_cast<std::size_t>(i)];
+    }
+    static bool Open(const json& state, const std::string& screen) {
+        for (const json& s : state["open"])
+            if (s == screen) return true;
+        return false;
+    }
+    static json Pref(const json& prefs, const std::string& key) {
+        return prefs["values"].contains(key) ? prefs["values"][key]["value"] : json();
+    }
+};
+
+// A new player goes from the loading screen straight into level 1 and plays on
+// through the win popup's next button; each first win pays 50 coins.
+TEST_F(Screens, AFirstLaunchPlaysLevelsOneToThreeThroughTheHudAndTheWinPopup) {
+    std::string script = std::string("state\n") + kLoading + "state\n";
+    for (int n = 1; n <= 3; ++n) script += LevelScript(n) + "wait 1.6\ntap @win.next\nwait 1\nstate\n";
+    script += "prefs\nlog\n";
+    auto a = Answers(script);
+    const json loading = Nth(a, "state", 0), first = Nth(a, "state", 1), end = Nth(a, "state", -1);
+    EXPECT_TRUE(Open(loading, "LoadingPopup")) << loading;
+    EXPECT_FALSE(Open(loading, "GamePlay")) << loading;
+    EXPECT_TRUE(Open(first, "GamePlay")) << first;
+    EXPECT_FALSE(Open(first, "MainMenu")) << first;
+    EXPECT_EQ(first["level"]["id"], 1);
+    for (int n = 1; n <= 3; ++n) {
+        const json after = Nth(a, "state", 1 + n);
+        EXPECT_EQ(after["level"]["id"], n + 1) << after;
+        EXPECT_EQ(after["coins"], 50 * n) << after;
+        EXPECT_TRUE(Open(after, "GamePlay")) << after;
+        EXPECT_FALSE(Open(after, "WinPopup")) << after;
+    }
+    const json prefs = Nth(a, "prefs", 0);
+    EXPECT_EQ(Pref(prefs, "FirstOpenKey"), 0);
+    EXPECT_EQ(Pref(prefs, "LastLevelKey"), 4);
+    EXPECT_EQ(Pref(prefs, "CoinKey"), 150);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Pref(prefs, "LevelStatusKey" + std::to_string(i)), 3) << i;
+    EXPECT_EQ(Pref(prefs, "LevelStatusKey3"), 2);
+    for (const json& l : Nth(a, "log", 0)["lines"]) EXPECT_NE(l["level"], "error") << l;
+}
+
+// After the first launch the menu comes up, unless the player stands at the
+// last level: then the level list does.
+TEST_F(Screens, LaterLaunchesOpenTheMenuOrAtTheLastLevelTheList) {
+    struct Case {
+        int lastLevel;
+        const char* screen;
+        const char* notScreen;
+    };
+    for (const Case& c : {Case{5, "MainMenu", "SelectLevel"}, Case{50, "SelectLevel", "MainMenu"}}) {
+        SCOPED_TRACE(c.lastLevel);
+        FreshInstall();
+        auto a = Answers("setpref FirstOpenKey int 0\nsetpref LastLevelKey int " + std::to_string(c.lastLevel) +
+                         "\nrestart\n" + kLoading + "state\n");
+        const json state = Nth(a, "state", -1);
+        EXPECT_TRUE(Open(state, c.screen)) << state;
+        EXPECT_FALSE(Open(state, c.notScreen)) << state;
+        EXPECT_FALSE(Open(state, "GamePlay")) << state;
+        EXPECT_EQ(state["level"], nullptr);
+        EXPECT_EQ(state["currentLevel"], c.lastLevel);
+    }
+}
+
+// A hint or a skip costs one from its counter, or when the counter is empty a
+// video watched to the end; a video that is skipped, fails or never comes pays
+// nothing and costs nothing.
+TEST_F(Screens, HintAndSkipPayWithTheCounterOrAFinishedVideo) {
+    struct Case {
+        const char* button;
+        int counter;
+        const char* outcome;
+        bool used;
+    };
+    const Case cases[] = {
+        {"hint", 1, "reward", true}, {"hint", 0, "reward", true}, {"hint", 0, "skip", false},
+        {"hint", 0, "fail", false},  {"hint", 0, "nofill", false}, {"skip", 2, "reward", true},
+        {"skip", 0, "reward", true}, {"skip", 0, "skip", false},   {"skip", 0, "fail", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + " " + std::to_string(c.counter) + " " + c.outcome);
+        FreshInstall();
+        const std::string key = std::string(c.button) == "hint" ? "HintKey" : "SkipKey";
+        auto a = Answers("setpref LastLevelKey int 3\nsetpref " + key + " int " + std::to_string(c.counter) +
+                             "\nrestart\nads " + c.outcome +
+                             "\nwait 0.5\ntap @hud." + c.button + "\nwait 7\nstate\nget @hud.hint\n",
+                         {"--level", "3"});
+        const json state = Nth(a, "state", -1);
+        const int left = std::string(c.button) == "hint" ? state["hints"].get<int>() : state["skips"].get<int>();
+        EXPECT_EQ(left, c.counter > 0 ? c.counter - 1 : 0) << state;
+        if (std::string(c.button) == "hint") {
+            // A bought hint hides the button for the rest of the level.
+            EXPECT_EQ(Nth(a, "get", -1)["active"], !c.used) << Nth(a, "get", -1);
+            EXPECT_EQ(state["level"]["id"], 3);
+        } else {
+            EXPECT_EQ(state["level"]["id"], c.used ? 4 : 3) << state;
+            EXPECT_EQ(state["lastLevel"], c.used ? 4 : 3) << state;
+        }
+    }
+}
+
+// The win popup accepts next only 1.5 s after it opened; each button leads
+// where it says, and the video bonus pays 200 coins.
+TEST_F(Screens, TheWinPopupsButtonsLeadOnwardAndNextWaitsForItsBlock) {
+    const std::string win = "setpref LastLevelKey int 1\nrestart\n" + LevelScript(1);
+    {
+        // Opened 1.9 or 2.8 s after the winning tap: at 3 s next is still blocked.
+        auto a = Answers(win + "get Canvas/WinPopup\ntap @win.next\nwait 0.6\nstate\nwait 1.5\ntap @win.next\nwait 1\nstate\n",
+                         {"--level", "1"});
+        EXPECT_EQ(Nth(a, "get", 0)["components"]["WinPopup"]["Block"], false) << Nth(a, "get", 0);
+        const json blocked = Nth(a, "state", 0), passed = Nth(a, "state", 1);
+        EXPECT_TRUE(Open(blocked, "WinPopup")) << blocked;
+        EXPECT_EQ(blocked["level"]["id"], 1);
+        EXPECT_FALSE(Open(passed, "WinPopup")) << passed;
+        EXPECT_EQ(passed["level"]["id"], 2) << passed;
+    }
+    struct Case {
+        const char* button;
+        const char* ads;
+        int level;  // 0: no level, the list is open
+        int coins;
+        bool popupStays;
+    };
+    for (const Case& c : {Case{"replay", "reward", 1, 50, false}, Case{"selectlevel", "reward", 0, 100, false},
+                          Case{"getit", "reward", 2, 250, false}, Case{"getit", "skip", 1, 50, true}}) {
+        SCOPED_TRACE(std::string(c.button) + " " + c.ads);
+        FreshInstall();
+        auto a = Answers(win + "wait 1.6\nads " + c.ads + "\ntap @win." + c.button +
+                             "\nwait 9\nstate\nprefs\nget GameController\n",
+                         {"--level", "1"});
+        const json state = Nth(a, "state", -1);
+        EXPECT_EQ(state["coins"], c.coins) << state;
+        EXPECT_EQ(Open(state, "WinPopup"), c.popupStays) << state;
+        if (c.level == 0) {
+            EXPECT_TRUE(Open(state, "SelectLevel")) << state;
+            EXPECT_EQ(state["level"], nullptr);
+        } else {
+            EXPECT_EQ(state["level"]["id"], c.level) << state;
+        }
+        if (std::string(c.button) == "getit" && std::string(c.ads) == "reward") {
+            // 250 coins earned since the rooms last opened by themselves: the
+            // way onward goes through the rooms, and the count starts again.
+            EXPECT_EQ(Pref(Nth(a, "prefs", -1), "FirstOpenRoomKey"), 1);
+            EXPECT_EQ(Nth(a, "get", -1)["components"]["GameController"]["TotalCoinEarned"], 0);
+        }
+    }
+}
+
+// The menu's switches persist at once; two taps within 0.1 s both count.
+TEST_F(Screens, TheMenuSwitchesPersistAndEveryTapCounts) {
+    auto a = Answers(std::string("setpref FirstOpenKey int 0\nsetpref LastLevelKey int 4\nrestart\n") + kLoading +
+                     "tap @menu.setting\nwait 0.6\ntap @menu.sound\nprefs\ntap @menu.music\nwait 0.5\n"
+                     "tap @menu.music\nwait 2.5\nprefs\nget SoundManager/Music\n"
+                     "tap @menu.sound\ntap @menu.sound\nprefs\nrestart\n" +
+                     kLoading + "get Canvas/MainMenu/Settings/Sound/Icon\n");
+    const json afterSound = Nth(a, "prefs", 0), afterMusic = Nth(a, "prefs", 1), afterTwo = Nth(a, "prefs", 2);
+    EXPECT_EQ(Pref(afterSound, "SoundKey"), 0);
+    EXPECT_EQ(Pref(afterMusic, "MusicKey"), 1) << "off and on again";
+    EXPECT_EQ(Pref(afterTwo, "SoundKey"), 0) << "two quick taps: on, then off again";
+    const json music = Nth(a, "get", 0)["components"]["AudioSource"];
+    EXPECT_FLOAT_EQ(music.value("volume", 0.0f), 1.0f) << music;
+    EXPECT_NE(music.value("clip", std::string()), "") << music;
+    EXPECT_EQ(Nth(a, "get", -1)["sprite"], "Sprites/UI/Icon_sound_off") << "the switch reads the stored state";
+}
+
+// The no-connection notice follows the network, checked every 3 s.
+TEST_F(Screens, TheNoConnectionNoticeFollowsTheNetwork) {
+    auto a = Answers(std::string(kLoading) + "wait 3.2\nstate\nnetwork on\nwait 3.2\nstate\nnetwork off\nwait 3.2\nstate\n",
+                     {"--offline"});
+    EXPECT_TRUE(Open(Nth(a, "state", 0), "noInternetPopup")) << Nth(a, "state", 0);
+    EXPECT_FALSE(Open(Nth(a, "state", 1), "noInternetPopup")) << Nth(a, "state", 1);
+    EXPECT_TRUE(Open(Nth(a, "state", 2), "noInternetPopup")) << Nth(a, "state", 2);
+}
+
+}  // namespace
