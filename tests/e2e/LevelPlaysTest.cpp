@@ -231,6 +231,46 @@ std::vector<Behaviour> Behaviours() {
          "tap Level_18/Plane\nwait 0.5\ndrag Level_18/Plane Level_18/FlickTo 2\nwait 0.5\n"
          "drag Level_18/Plane 440 100 0.15\nwait 1.5\n",
          Outcome::Playing, {{"Level_18/Plane", "world", {-1.0, -4.4, 0}}}},
+        {30, "the empty bucket is too light: it goes back from either seat",
+         "drag Level_30/EmptyBucket Level_30/HighSeat/Spot 0.4\nwait 0.5\ndrag Level_30/EmptyBucket Level_30/BunSeat 0.4\n"
+         "wait 0.5\n",
+         Outcome::Playing, {{"Level_30/EmptyBucket", "world", {-4.0, -6.4, 0}}, {"Level_30/Bun", "active", on}}},
+        {31, "the backpack opens on the marshmallow", "tap Level_31/Backpack\nwait 0.3\n", Outcome::Playing,
+         {{"Level_31/Backpack", "active", off}, {"Level_31/BackpackOpen", "active", on}, {"Level_31/Stick", "active", on}}},
+        {31, "the marshmallow dropped in the sky goes back to the backpack",
+         "tap Level_31/Backpack\nwait 0.3\ndrag Level_31/Stick 540 1500 0.4\nwait 0.5\n", Outcome::Playing,
+         {{"Level_31/Stick", "world", {-2.1, -3.3, 0}}}},
+        {31, "after a loss the grate keeps the marshmallow out of the flames",
+         ReadFile(LevelFile(31, ".lose.play")) + "wait 2.5\ntap Level_31/Backpack\nwait 0.3\n"
+         "drag Level_31/Stick Level_31/Campfire 0.4\nwait 0.5\n",
+         Outcome::Playing,
+         {{"Level_31/Flames", "active", off}, {"Level_31/Grate", "active", on}, {"Level_31/Stick", "world", {-2.1, -3.3, 0}}}},
+        {31, "after a loss the level can still be won", ReadFile(LevelFile(31, ".lose.play")) + "wait 2.5\n" + WinningLines(31),
+         Outcome::Won, {}},
+        {32, "a tap, a downward swipe or the flag on the covered castle change nothing",
+         "tap Level_32/Bucket\nwait 0.5\ndrag Level_32/LiftTo Level_32/BucketFrom 0.3\nwait 1\n"
+         "drag Level_32/Flag Level_32/BucketFrom 0.4\nwait 0.5\n",
+         Outcome::Playing,
+         {{"Level_32/Bucket", "active", on}, {"Level_32/CastleTop", "active", off},
+          {"Level_32/Flag", "world", {-1.6, -5.9, 0}}}},
+        {32, "the bucket swiped up turns out the castle", "drag Level_32/BucketFrom Level_32/LiftTo 0.3\nwait 1\n",
+         Outcome::Playing, {{"Level_32/Bucket", "active", off}, {"Level_32/CastleTop", "active", on}}},
+        {33, "a flick before the flat stone is picked up throws nothing",
+         "drag Level_33/FlickFrom Level_33/FlickTo 0.15\nwait 1.5\n", Outcome::Playing,
+         {{"Level_33/Throw", "active", off}, {"Level_33/FlatStone", "active", on}}},
+        {33, "the round stone wobbles; a slow push or a leftward flick does not throw",
+         "tap Level_33/RoundStone\nwait 0.5\ntap Level_33/FlatStone\nwait 0.3\n"
+         "drag Level_33/FlickFrom Level_33/FlickTo 2\nwait 0.5\ndrag Level_33/FlickTo Level_33/FlickFrom 0.15\nwait 1.5\n",
+         Outcome::Playing,
+         {{"Level_33/FlatStone", "active", off}, {"Level_33/Throw/SkipStone", "world", {-2.55, -4.7, 0}}}},
+        {34, "tapping or pinching the reeds does not part them",
+         "tap Level_34/Reeds\nwait 0.5\npinch Level_34/Reeds 0.5\nwait 0.3\n", Outcome::Playing,
+         {{"Level_34/Reeds", "active", on}, {"Level_34/Found", "active", off}}},
+        {34, "the reeds spread apart show the duckling", "pinch Level_34/Reeds 2.2 0.5\nwait 0.3\n", Outcome::Playing,
+         {{"Level_34/Reeds", "active", off}, {"Level_34/Found/Duckling", "active", on}}},
+        {34, "after a loss the cat sleeps and the level can still be won",
+         ReadFile(LevelFile(34, ".lose.play")) + "wait 2.5\n" + WinningLines(34), Outcome::Won,
+         {{"Level_34/Cat", "active", off}, {"Level_34/CatAsleep", "active", on}}},
     };
 }
 
