@@ -13,6 +13,9 @@
 #include "engine/core/Template.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/DrawSystem.h"
+#include "engine/core/Screen.h"
+#include "engine/ui/UiWiring.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/tween/TweenSystem.h"
 
@@ -36,6 +39,9 @@ struct GameSceneRun {
         app::ConnectDrawingOrderToPhysics();
         engine::TweenSystem::Install(*engine);
         engine::AudioSystem::Install(*engine, true);
+        engine::Screen::SetSize(1080, 1920);
+        engine::DrawSystem::Install(*engine, nullptr);
+        engine::ui::InstallUi(*engine);
         engine::Templates::Instantiate(engine->scene(), "Scenes/Game");
         engine->Step(engine::Engine::kFixedDelta);
     }

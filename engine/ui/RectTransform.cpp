@@ -1,5 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
+#include <cmath>
+
 #include <vector>
 
 #include "engine/ui/Canvas.h"
@@ -144,6 +146,13 @@ Vec2 RectTransform::ScreenToLocal(Vec2 screen) const {
     return transform().InverseTransformPoint(ScreenToWorld(screen)).xy();
 }
 
-bool RectTransform::ContainsScreenPoint(Vec2 screen) const { return rect().Contains(ScreenToLocal(screen)); }
+bool RectTransform::ContainsScreenPoint(Vec2 screen) const {
+    // An element scaled to nothing (a button waiting to pop in) covers no point;
+    // its inverse transform would map the whole screen into its rectangle.
+    const Vec3 s = transform().lossyScale();
+    if (std::fabs(s.x) < 1e-6f || std::fabs(s.y) < 1e-6f) return false;
+    const Vec2 local = ScreenToLocal(screen);
+    return std::isfinite(local.x) && std::isfinite(local.y) && rect().Contains(local);
+}
 
 }  // namespace engine::ui

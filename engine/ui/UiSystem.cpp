@@ -1,5 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
+#include <cmath>
+
 #include <algorithm>
 
 #include "engine/ui/CanvasGroup.h"
@@ -141,8 +143,12 @@ void UiSystem::RaycastCanvas(Canvas& canvas, Vec2 screen, std::vector<UiRaycastH
         const CanvasEntry& e = *it;
         if (!e.graphic || !e.rect || !e.raycasts || !e.graphic->raycastTarget || !e.graphic->enabled()) continue;
         if (e.clipped && !e.clip.Contains(screen)) continue;
+        // An element scaled to nothing (a button waiting to pop in) covers no
+        // point: its inverse transform would map the whole screen into it.
+        const Vec3 scale = e.rect->transform().lossyScale();
+        if (std::fabs(scale.x) < 1e-6f || std::fabs(scale.y) < 1e-6f) continue;
         const Vec3 local = e.rect->transform().InverseTransformPoint(world);
-        if (!e.local.Contains(local.xy())) continue;
+        if (!std::isfinite(local.x) || !std::isfinite(local.y) || !e.local.Contains(local.xy())) continue;
         out.push_back({e.object, e.graphic, &canvas});
     }
 }

@@ -213,4 +213,44 @@ TEST_F(Screens, TheNoConnectionNoticeFollowsTheNetwork) {
     EXPECT_TRUE(Open(Nth(a, "state", 2), "noInternetPopup")) << Nth(a, "state", 2);
 }
 
+// The level list opens near the level the player comes from: at level 20 its
+// row is in the middle, from level 43 on the last row sits at the bottom.
+TEST_F(Screens, TheLevelListOpensAtTheRowOfTheCurrentLevel) {
+    struct Case {
+        int level;
+        int shown;
+        float minY, maxY;  // where that level's button may sit on the 1920 px screen
+    };
+    for (const Case& c : {Case{20, 20, 760, 1160}, Case{43, 50, 100, 560}, Case{2, 2, 1300, 1700}}) {
+        SCOPED_TRACE(c.level);
+        FreshInstall();
+        auto a = Answers("setpref LastLevelKey int " + std::to_string(c.level) + "\nrestart\ntap @hud.selectlevel\nwait 1\n" +
+                             "state\nget @list.level." + std::to_string(c.shown) + "\n",
+                         {"--level", std::to_string(c.level)});
+        EXPECT_TRUE(Open(Nth(a, "state", -1), "SelectLevel")) << Nth(a, "state", -1);
+        const json cell = Nth(a, "get", -1);
+        ASSERT_TRUE(cell["active"].get<bool>()) << cell;
+        const float y = cell["screen"][1].get<float>();
+        EXPECT_GE(y, c.minY) << cell;
+        EXPECT_LE(y, c.maxY) << cell;
+    }
+}
+
+// A level beyond the furthest one reached opens for a finished video and stays
+// open; winning it passes it without moving the furthest level on.
+TEST_F(Screens, ALockedLevelOpensForAVideoAndStaysOpen) {
+    auto a = Answers(std::string("setpref FirstOpenKey int 0\nrestart\n") + kLoading +
+                     "tap @menu.play\nwait 0.5\ntap @hud.selectlevel\nwait 1\n"
+                     "ads skip\ntap @list.level.2\nwait 7\nstate\n"
+                     "ads reward\ntap @list.level.2\nwait 7\nstate\nprefs\n" +
+                     LevelScript(2) + "wait 1.6\ntap @win.selectlevel\nwait 1\ntap @list.level.2\nwait 1\nstate\nprefs\n");
+    const json skipped = Nth(a, "state", 0), opened = Nth(a, "state", 1), again = Nth(a, "state", 2);
+    EXPECT_TRUE(Open(skipped, "SelectLevel")) << "a skipped video opens nothing: " << skipped;
+    EXPECT_EQ(opened["level"]["id"], 2) << opened;
+    EXPECT_EQ(Pref(Nth(a, "prefs", 0), "ListLevelUnlockByAdsKey"), "[2]");
+    EXPECT_EQ(again["level"]["id"], 2) << "no second video: " << again;
+    EXPECT_EQ(again["lastLevel"], 1) << again;
+    EXPECT_EQ(Pref(Nth(a, "prefs", 1), "LevelStatusKey1"), 3) << "passed";
+}
+
 }  // namespace

@@ -53,6 +53,13 @@ TEST_F(RaycastTest, TopFirstWithoutNonTargetsBlockedGroupsOrInactiveObjects) {
     Get<engine::ui::Image>("Menu/Canvas/Play")->setEnabled(true);
     Get<engine::ui::Image>("Menu/Canvas/Play")->raycastTarget = false;
     EXPECT_EQ(NamesAt({540, 960}), Names{"Label"});
+
+    // A control scaled to nothing (waiting to pop in) is hit nowhere, not everywhere.
+    engine::SceneObject* settings = scene().Find("Menu/Canvas/Settings");
+    settings->transform().setLocalScale({0, 0, 0});
+    Frame();
+    for (Vec2 p : {Vec2{540, 960}, Vec2{1000, 1880}, Vec2{100, 100}})
+        for (const std::string& name : NamesAt(p)) EXPECT_NE(name, "Settings") << p.x << "," << p.y;
 }
 
 TEST_F(RaycastTest, CanvasesByOrderAndThePointerQuery) {
