@@ -228,6 +228,13 @@ std::vector<Behaviour> Behaviours() {
          "tap Level_18/Plane\nwait 0.5\ndrag Level_18/Plane Level_18/FlickTo 2\nwait 0.5\n"
          "drag Level_18/Plane 440 100 0.15\nwait 1.5\n",
          Outcome::Playing, {{"Level_18/Plane", "world", {-1.0, -4.4, 0}}}},
+        {35, "the eraser only wobbles and a rub across the sum or the chalk ledge redraws nothing",
+         "tap Level_35/Eraser\nwait 1\ndrag Level_35/Chalk Level_35/Eraser 0.5\nwait 0.5\ndrag 290 680 640 680 0.5\nwait 1\n",
+         Outcome::Playing,
+         {{"Level_35/Answer", "sprite", "Sprites/Props/ChalkFive"}, {"Level_35/Chalk/Stick", "sprite", "Sprites/Props/Chalk"},
+          {"Level_35/Eraser/Felt", "sprite", "Sprites/Props/BoardEraser"}}},
+        {35, "the rubbed answer becomes a four", WinningLines(35), Outcome::Won,
+         {{"Level_35/Answer", "sprite", "Sprites/Props/ChalkFour"}}},
     };
 }
 
