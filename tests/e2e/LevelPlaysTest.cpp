@@ -235,6 +235,10 @@ std::vector<Behaviour> Behaviours() {
           {"Level_35/Eraser/Felt", "sprite", "Sprites/Props/BoardEraser"}}},
         {35, "the rubbed answer becomes a four", WinningLines(35), Outcome::Won,
          {{"Level_35/Answer", "sprite", "Sprites/Props/ChalkFour"}}},
+        {36, "after a loss the bottom row is boarded up and the top orange still wins",
+         ReadFile(LevelFile(36, ".lose.play")) + "wait 2.5\n" + WinningLines(36), Outcome::Won,
+         {{"Level_36/Pile/Bottom", "active", off}, {"Level_36/Pile/Crate", "active", on}}},
+        {36, "a middle orange topples the pile too", "tap Level_36/Pile/Lower_2\n", Outcome::Lost, {}},
     };
 }
 
