@@ -239,6 +239,18 @@ std::vector<Behaviour> Behaviours() {
          ReadFile(LevelFile(36, ".lose.play")) + "wait 2.5\n" + WinningLines(36), Outcome::Won,
          {{"Level_36/Pile/Bottom", "active", off}, {"Level_36/Pile/Crate", "active", on}}},
         {36, "a middle orange topples the pile too", "tap Level_36/Pile/Lower_2\n", Outcome::Lost, {}},
+        {37, "a swipe to the right, one from the left-hand page or a tap does not turn the page",
+         "drag Level_37/TurnTo Level_37/PageFrom 0.3\nwait 1\ndrag Level_37/Page 1000 815 0.3\nwait 1\n"
+         "tap Level_37/Page\nwait 1\n",
+         Outcome::Playing,
+         {{"Level_37/Page/Leaf/Front", "active", on}, {"Level_37/Page/Leaf/Back", "active", off},
+          {"Level_37/Page/Leaf", "scale", {1, 1, 1}}}},
+        {37, "the turned page lies on the left", WinningLines(37), Outcome::Won,
+         {{"Level_37/Page/Leaf/Front", "active", off}, {"Level_37/Page/Leaf/Back", "active", on},
+          {"Level_37/Page/Leaf", "scale", {-1, 1, 1}}}},
+        {37, "after a loss a quiet sign stands where the bell was and the page still turns",
+         ReadFile(LevelFile(37, ".lose.play")) + "wait 2.5\n" + WinningLines(37), Outcome::Won,
+         {{"Level_37/Bell", "active", off}, {"Level_37/QuietSign", "active", on}}},
     };
 }
 
