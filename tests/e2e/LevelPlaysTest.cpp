@@ -251,6 +251,13 @@ std::vector<Behaviour> Behaviours() {
         {37, "after a loss a quiet sign stands where the bell was and the page still turns",
          ReadFile(LevelFile(37, ".lose.play")) + "wait 2.5\n" + WinningLines(37), Outcome::Won,
          {{"Level_37/Bell", "active", off}, {"Level_37/QuietSign", "active", on}}},
+        {38, "without a stamp the letter stays on the table",
+         "drag Level_38/LetterPlain Level_38/Slot/Spot 0.4\nwait 0.5\n", Outcome::Playing,
+         {{"Level_38/LetterPlain", "world", {-1.7, -2.5, 0}}, {"Level_38/Letter", "active", off}}},
+        {38, "the stamp goes on and a letter dropped on the pavement goes back to the table",
+         "tap Level_38/Stamp\nwait 0.3\ndrag Level_38/Letter 540 400 0.4\nwait 0.5\n", Outcome::Playing,
+         {{"Level_38/Stamp", "active", off}, {"Level_38/LetterPlain", "active", off},
+          {"Level_38/Letter", "world", {-1.7, -2.5, 0}}}},
     };
 }
 
