@@ -258,6 +258,15 @@ std::vector<Behaviour> Behaviours() {
          "tap Level_38/Stamp\nwait 0.3\ndrag Level_38/Letter 540 400 0.4\nwait 0.5\n", Outcome::Playing,
          {{"Level_38/Stamp", "active", off}, {"Level_38/LetterPlain", "active", off},
           {"Level_38/Letter", "world", {-1.7, -2.5, 0}}}},
+        {39, "under the cloth a rub kneads nothing and the oven only wobbles",
+         "drag 480 805 700 790 0.5\nwait 0.5\ntap Level_39/Oven\nwait 1\n", Outcome::Playing,
+         {{"Level_39/Cloth/Picture", "sprite", "Sprites/Props/ClothCover"},
+          {"Level_39/Oven/Picture", "sprite", "Sprites/Props/BakeryOven"}, {"Level_39/Dough", "active", off}}},
+        {39, "the lifted cloth shows the dough and the level goes on", "tap Level_39/Cloth\nwait 0.5\n",
+         Outcome::Playing,
+         {{"Level_39/Cloth", "active", off}, {"Level_39/Dough", "active", on}, {"Level_39/ClothFolded", "active", on}}},
+        {39, "the kneaded dough is smooth", WinningLines(39), Outcome::Won,
+         {{"Level_39/Dough", "sprite", "Sprites/Props/Dough_smooth"}}},
     };
 }
 
