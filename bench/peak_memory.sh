@@ -7,10 +7,14 @@ cd "$(dirname "$0")/.."
 bin=build/release/app/tapstory
 data=$(mktemp -d "${TMPDIR:-/tmp}/tapstory-mem-XXXXXX")
 trap 'rm -rf "$data"' EXIT
-kb=$( { /usr/bin/time -f '%M' "$bin" --headless --script bench/session.play --data-dir "$data/headless" >/dev/null 2>/dev/null; } 2>&1 | tail -1)
+/usr/bin/time -o "$data/headless.kb" -f '%M' "$bin" --headless --script bench/session.play --data-dir "$data/headless" \
+  >/dev/null 2>&1
+kb=$(tail -1 "$data/headless.kb")
 echo "peak memory, 10-minute headless session: $((kb / 1024)) MB (limit 60)"
 if command -v xvfb-run >/dev/null; then
-  kb=$( { xvfb-run -a -s '-screen 0 1080x1920x24' /usr/bin/time -f '%M' timeout -s INT 60 "$bin" --data-dir "$data/window" >/dev/null 2>/dev/null; } 2>&1 | tail -1)
+  xvfb-run -a -s '-screen 0 1080x1920x24' /usr/bin/time -o "$data/window.kb" -f '%M' \
+    timeout -s INT 60 "$bin" --data-dir "$data/window" >/dev/null 2>&1
+  kb=$(tail -1 "$data/window.kb")
   echo "peak memory, 60 s in the window: $((kb / 1024)) MB (limit 120)"
 else
   echo "peak memory in the window: not measured (no xvfb-run)"
