@@ -228,6 +228,11 @@ std::vector<Behaviour> Behaviours() {
          "tap Level_18/Plane\nwait 0.5\ndrag Level_18/Plane Level_18/FlickTo 2\nwait 0.5\n"
          "drag Level_18/Plane 440 100 0.15\nwait 1.5\n",
          Outcome::Playing, {{"Level_18/Plane", "world", {-1.0, -4.4, 0}}}},
+        {40, "the head rolls back off the little snowball, which only shrinks when pinched",
+         "drag Level_40/Head Level_40/Snowball 0.4\nwait 0.5\npinch Level_40/Snowball 0.5\nwait 0.3\n", Outcome::Playing,
+         {{"Level_40/Head", "world", {3.0, -6.6, 0}}, {"Level_40/Snowball", "active", on}, {"Level_40/Stage2", "active", off}}},
+        {40, "the spread snowball becomes the body", "pinch Level_40/Snowball 4 0.5\nwait 0.3\n", Outcome::Playing,
+         {{"Level_40/Snowball", "active", off}, {"Level_40/Stage2", "active", on}}},
     };
 }
 
