@@ -233,6 +233,9 @@ std::vector<Behaviour> Behaviours() {
          {{"Level_40/Head", "world", {3.0, -6.6, 0}}, {"Level_40/Snowball", "active", on}, {"Level_40/Stage2", "active", off}}},
         {40, "the spread snowball becomes the body", "pinch Level_40/Snowball 4 0.5\nwait 0.3\n", Outcome::Playing,
          {{"Level_40/Snowball", "active", off}, {"Level_40/Stage2", "active", on}}},
+        {41, "the basket only wobbles and an upward swipe does not fold the parasol",
+         "tap Level_41/Basket\ndrag Level_41/CanopyFrom 500 1100 0.3\nwait 1\n", Outcome::Playing,
+         {{"Level_41/Parasol/Canopy", "scale", {1, 1, 1}}}},
     };
 }
 
