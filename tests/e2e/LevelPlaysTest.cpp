@@ -236,6 +236,13 @@ std::vector<Behaviour> Behaviours() {
         {41, "the basket only wobbles and an upward swipe does not fold the parasol",
          "tap Level_41/Basket\ndrag Level_41/CanopyFrom 500 1100 0.3\nwait 1\n", Outcome::Playing,
          {{"Level_41/Parasol/Canopy", "scale", {1, 1, 1}}}},
+        {42, "with a bare hook the rod does nothing", "tap Level_42/RodFrom\ndrag Level_42/RodFrom Level_42/RodTo 0.3\nwait 1\n",
+         Outcome::Playing, {{"Level_42/Rod", "active", on}, {"Level_42/RodBaited", "active", off}}},
+        {42, "the bait tin puts the float on the water", "tap Level_42/BaitTin\nwait 0.3\n", Outcome::Playing,
+         {{"Level_42/Rod", "active", off}, {"Level_42/RodBaited", "active", on}, {"Level_42/BootOut", "active", off}}},
+        {42, "after a loss the boot is out of the water and the level can still be won",
+         ReadFile(LevelFile(42, ".lose.play")) + "wait 2.5\n" + WinningLines(42), Outcome::Won,
+         {{"Level_42/Shadow", "active", off}, {"Level_42/BootOut", "active", on}}},
     };
 }
 
