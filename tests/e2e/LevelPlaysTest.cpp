@@ -243,6 +243,10 @@ std::vector<Behaviour> Behaviours() {
         {42, "after a loss the boot is out of the water and the level can still be won",
          ReadFile(LevelFile(42, ".lose.play")) + "wait 2.5\n" + WinningLines(42), Outcome::Won,
          {{"Level_42/Shadow", "active", off}, {"Level_42/BootOut", "active", on}}},
+        {43, "a tap or a spread does not fit the elephant in", "tap Level_43/Elephant\npinch Level_43/Elephant 1.2\nwait 0.5\n",
+         Outcome::Playing, {{"Level_43/Elephant", "active", on}, {"Level_43/Stage2", "active", off}}},
+        {43, "the elephant pinched to fit opens the second stage", "pinch Level_43/Elephant 0.3 0.5\nwait 0.3\n",
+         Outcome::Playing, {{"Level_43/Elephant", "active", off}, {"Level_43/Stage2", "active", on}}},
     };
 }
 
