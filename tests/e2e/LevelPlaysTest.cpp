@@ -247,6 +247,12 @@ std::vector<Behaviour> Behaviours() {
          Outcome::Playing, {{"Level_43/Elephant", "active", on}, {"Level_43/Stage2", "active", off}}},
         {43, "the elephant pinched to fit opens the second stage", "pinch Level_43/Elephant 0.3 0.5\nwait 0.3\n",
          Outcome::Playing, {{"Level_43/Elephant", "active", off}, {"Level_43/Stage2", "active", on}}},
+        {44, "a tap or a leftward swipe only swings the piñata",
+         "tap Level_44/PinataFrom\ndrag Level_44/PinataTo Level_44/PinataFrom 0.3\nwait 1\n", Outcome::Playing,
+         {{"Level_44/PinataSwing/Pinata", "active", on}, {"Level_44/Balloons", "active", on}}},
+        {44, "after a loss the balloons float out of reach and the level can still be won",
+         ReadFile(LevelFile(44, ".lose.play")) + "wait 2.5\n" + WinningLines(44), Outcome::Won,
+         {{"Level_44/Balloons", "active", off}, {"Level_44/BalloonsHigh", "active", on}}},
     };
 }
 
