@@ -228,6 +228,15 @@ std::vector<Behaviour> Behaviours() {
          "tap Level_18/Plane\nwait 0.5\ndrag Level_18/Plane Level_18/FlickTo 2\nwait 0.5\n"
          "drag Level_18/Plane 440 100 0.15\nwait 1.5\n",
          Outcome::Playing, {{"Level_18/Plane", "world", {-1.0, -4.4, 0}}}},
+        {45, "the moon only wobbles and a sun let go in the sky flies back",
+         "tap Level_45/Moon\nwait 0.5\ndrag Level_45/Sun 540 1500 0.4\nwait 0.6\n", Outcome::Playing,
+         {{"Level_45/Sun", "world", {-1.8, 4.6, 0}}, {"Level_45/Moon", "active", on}}},
+        {45, "the sun snaps behind the hills and the night comes", WinningLines(45), Outcome::Won,
+         {{"Level_45/Sun", "world", {-1.0, -1.2, 0}}, {"Level_45/Sun", "active", off},
+          {"Level_45/Poses/Win/Sky", "active", on}}},
+        {45, "after a loss the bucket lies empty and the level can still be won",
+         ReadFile(LevelFile(45, ".lose.play")) + "wait 2.5\n" + WinningLines(45), Outcome::Won,
+         {{"Level_45/Bucket", "active", off}, {"Level_45/BucketEmpty", "active", on}}},
     };
 }
 
