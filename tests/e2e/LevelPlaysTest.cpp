@@ -237,6 +237,9 @@ std::vector<Behaviour> Behaviours() {
         {45, "after a loss the bucket lies empty and the level can still be won",
          ReadFile(LevelFile(45, ".lose.play")) + "wait 2.5\n" + WinningLines(45), Outcome::Won,
          {{"Level_45/Bucket", "active", off}, {"Level_45/BucketEmpty", "active", on}}},
+        {46, "the empty case, the cushion and the lamp only wobble",
+         "tap Level_46/Case\ntap Level_46/Cushion\ntap Level_46/Lamp\nwait 1\n", Outcome::Playing,
+         {{"Level_46/Glasses", "active", on}, {"Level_46/Cat", "active", on}}},
     };
 }
 
