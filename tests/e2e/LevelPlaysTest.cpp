@@ -240,6 +240,11 @@ std::vector<Behaviour> Behaviours() {
         {46, "the empty case, the cushion and the lamp only wobble",
          "tap Level_46/Case\ntap Level_46/Cushion\ntap Level_46/Lamp\nwait 1\n", Outcome::Playing,
          {{"Level_46/Glasses", "active", on}, {"Level_46/Cat", "active", on}}},
+        {47, "the lump in the bed is only a teddy and a cushion, and the search goes on",
+         "tap Level_47/Lump\nwait 0.3\ntap Level_47/Lamp\nwait 1\n", Outcome::Playing,
+         {{"Level_47/Lump", "active", off}, {"Level_47/Lifted", "active", on}, {"Level_47/Ears", "active", on}}},
+        {47, "the plant finds Bun without lifting the blanket", "tap Level_47/Plant\nwait 3\n", Outcome::Won,
+         {{"Level_47/Ears", "active", off}, {"Level_47/Lump", "active", on}}},
     };
 }
 
