@@ -245,6 +245,15 @@ std::vector<Behaviour> Behaviours() {
          {{"Level_47/Lump", "active", off}, {"Level_47/Lifted", "active", on}, {"Level_47/Ears", "active", on}}},
         {47, "the plant finds Bun without lifting the blanket", "tap Level_47/Plant\nwait 3\n", Outcome::Won,
          {{"Level_47/Ears", "active", off}, {"Level_47/Lump", "active", on}}},
+        {48, "the snail cannot be carried and a finish line dropped on nothing goes home",
+         "drag Level_48/Snail Level_48/SnailFront/Spot 0.4\ntap Level_48/Snail\nwait 0.5\n"
+         "drag Level_48/Finish 540 1500 0.4\nwait 0.6\n",
+         Outcome::Playing, {{"Level_48/Snail", "world", {-3.4, -5.55, 0}}, {"Level_48/Finish", "world", {4.3, -4.6, 0}}}},
+        {48, "the finish line snaps in front of the snail", WinningLines(48), Outcome::Won,
+         {{"Level_48/Finish", "world", {-2.0, -4.6, 0}}}},
+        {48, "after a loss Bun eats a carrot in the corner and the level can still be won",
+         ReadFile(LevelFile(48, ".lose.play")) + "wait 2.5\n" + WinningLines(48), Outcome::Won,
+         {{"Level_48/Bun", "active", off}, {"Level_48/BunFront", "active", off}, {"Level_48/BunSnack", "active", on}}},
     };
 }
 
