@@ -254,6 +254,12 @@ std::vector<Behaviour> Behaviours() {
         {48, "after a loss Bun eats a carrot in the corner and the level can still be won",
          ReadFile(LevelFile(48, ".lose.play")) + "wait 2.5\n" + WinningLines(48), Outcome::Won,
          {{"Level_48/Bun", "active", off}, {"Level_48/BunFront", "active", off}, {"Level_48/BunSnack", "active", on}}},
+        {49, "food floats on the water and the fish only dreams of a friend", "tap Level_49/Food\nwait 0.5\n",
+         Outcome::Playing,
+         {{"Level_49/Bowl/Flakes", "active", on}, {"Level_49/Thought", "active", on},
+          {"Level_49/Bowl/Fish", "active", off}, {"Level_49/Bowl/FishFed", "active", on}}},
+        {49, "fed or not, the mirror cheers him up", "tap Level_49/Food\nwait 0.5\n" + WinningLines(49),
+         Outcome::Won, {{"Level_49/Mirror", "active", off}}},
     };
 }
 
