@@ -260,6 +260,13 @@ std::vector<Behaviour> Behaviours() {
           {"Level_49/Bowl/Fish", "active", off}, {"Level_49/Bowl/FishFed", "active", on}}},
         {49, "fed or not, the mirror cheers him up", "tap Level_49/Food\nwait 0.5\n" + WinningLines(49),
          Outcome::Won, {{"Level_49/Mirror", "active", off}}},
+        {50, "the present lets the party out", "tap Level_50/Present\nwait 0.3\n", Outcome::Playing,
+         {{"Level_50/Present", "active", off}, {"Level_50/Party", "active", on}}},
+        {50, "the cake, the balloons, a tap and other swipes on the popper do not pop it",
+         "tap Level_50/Present\nwait 0.3\ntap Level_50/Party/Cake\ntap Level_50/Party/Balloons\n"
+         "tap Level_50/Party/Popper\ndrag Level_50/Party/PopperFrom Level_50/Bunting 0.3\n"
+         "drag Level_50/Party/PopperFrom Level_50/Party/Cake 0.3\nwait 1.5\n",
+         Outcome::Playing, {{"Level_50/Party/Popper", "active", on}}},
     };
 }
 
