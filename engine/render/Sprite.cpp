@@ -20,7 +20,9 @@ constexpr int kMaxRasterSide = 4096;
 constexpr std::size_t kSizesKept = 4;
 std::uint64_t g_useClock = 0;  // one clock for every sprite: "used longest ago" compares across them
 std::size_t g_cachedBytes = 0;
-std::size_t g_budget = 256u << 20;
+// Rasters kept across frames; the least recently drawn go first. A phone-sized
+// budget: a few full-screen pictures and the sprites of a level and its screens.
+std::size_t g_budget = 40u << 20;
 
 std::map<std::string, std::shared_ptr<Sprite>, std::less<>>& Loaded() {
     static std::map<std::string, std::shared_ptr<Sprite>, std::less<>> m;
