@@ -135,7 +135,7 @@ std::optional<DateTime> ParseIso8601(const std::string& s) {
         int oh = 0, om = 0;
         if (pos + 6 != s.size() || !FixedDigits(s, pos + 1, 2, oh) || s[pos + 3] != ':' || !FixedDigits(s, pos + 4, 2, om))
             return std::nullopt;
-        if (oh > 14 || om > 59) return std::nullopt;
+        if (oh > 14 || om > 59 || oh * 60 + om > 14 * 60) return std::nullopt;  // no zone is further than 14 h
         const int offset = (s[pos] == '-' ? -1 : 1) * (oh * 60 + om);
         return DateTime::FromParts(y, mo, d, h, mi, sec, frac, DateTime::Kind::Local, offset);
     }

@@ -58,7 +58,7 @@ std::optional<engine::DateTime> Parse(const std::string& s) {
         return inCalendar(engine::DateTime::FromParts(y, mo, d, h, mi, sec, frac, Kind::Utc).ToLocal(localOffset));
     int oh, om;
     if (zone.size() != 6 || (zone[0] != '+' && zone[0] != '-') || !Digits(zone, 1, 2, oh) || zone[3] != ':' ||
-        !Digits(zone, 4, 2, om) || oh > 14 || om > 59)
+        !Digits(zone, 4, 2, om) || oh * 60 + om > 14 * 60 || om > 59)  // no zone is further than 14 h
         return std::nullopt;
     const int offset = (zone[0] == '-' ? -1 : 1) * (oh * 60 + om);
     return inCalendar(engine::DateTime::FromParts(y, mo, d, h, mi, sec, frac, Kind::Local, offset).ToLocal(localOffset));
