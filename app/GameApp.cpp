@@ -8,7 +8,10 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
+#include "game/foundation/SectionSettings.h"
 #include "game/level/GameController.h"
+
+#include <algorithm>
 
 namespace app {
 namespace {
@@ -39,13 +42,28 @@ bool GameApp::Start(std::string* error) {
     InstallEngineSystems(*this);
     for (auto& install : Installers()) install(*this);
     if (engine::Resources::Resolve(kGameScene, {".json"})) {
-        if (!engine::Templates::Instantiate(engine_->scene(), kGameScene)) {
-            *error = std::string("the game scene ") + kGameScene + " does not load";
+        std::string sceneError;
+        auto scene = engine::Templates::Build(kGameScene, &sceneError);
+        if (!scene) {
+            *error = std::string("the game scene does not load: ") + sceneError;
             Stop();
             return false;
         }
+        engine_->scene().Attach(std::move(scene));
     } else {
         engine::Log::Debug(std::string("No ") + kGameScene + " among the resources; starting with an empty scene");
+    }
+    // The level `--level` names is a start-up resource too: one that does not load stops the
+    // start (exit status 2) instead of leaving an empty game running.
+    if (options_.level > 0) {
+        const std::string path =
+            GameController::LevelPath + std::to_string(std::clamp(options_.level, 1, static_cast<int>(SectionSettings::TotalLevel)));
+        std::string levelError;
+        if (!engine::Templates::Build(path, &levelError)) {
+            *error = "the level does not load: " + levelError;
+            Stop();
+            return false;
+        }
     }
     if (options_.level > 0 && options_.script) WaitForStartLevel();
     return true;

@@ -1,5 +1,6 @@
 #include "app/Runner.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -36,7 +37,8 @@ int Run(const Options& options) {
         engine::Log::Warning("No window: running headless on standard input");
     if (!options.script || *options.script == "-") return RunScript(app, std::cin, std::cout);
     std::ifstream file(*options.script);
-    if (!file) {
+    // A folder opens as a stream that reads nothing, which would pass for an empty script.
+    if (!file || std::filesystem::is_directory(*options.script)) {
         std::cerr << "tapstory: cannot read the script " << *options.script << "\n";
         return 2;
     }

@@ -85,33 +85,57 @@ int DateTime::Hour() const { return static_cast<int>((ticks % kTicksPerDay) / (3
 int DateTime::Minute() const { return static_cast<int>((ticks % (3600 * kTicksPerSecond)) / (60 * kTicksPerSecond)); }
 int DateTime::Second() const { return static_cast<int>((ticks % (60 * kTicksPerSecond)) / kTicksPerSecond); }
 
+namespace {
+// Exactly `n` decimal digits at `pos` (sscanf's %d would also take signs and blanks).
+bool FixedDigits(const std::string& s, std::size_t pos, std::size_t n, int& out) {
+    if (pos + n > s.size()) return false;
+    out = 0;
+    for (std::size_t i = pos; i < pos + n; ++i) {
+        if (s[i] < '0' || s[i] > '9') return false;
+        out = out * 10 + (s[i] - '0');
+    }
+    return true;
+}
+
+int DaysInMonth(int year, int month) {
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : kDays[month - 1];
+}
+}  // namespace
+
 std::optional<DateTime> ParseIso8601(const std::string& s) {
-    int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0, consumed = 0;
-    if (std::sscanf(s.c_str(), "%4d-%2d-%2dT%2d:%2d%n", &y, &mo, &d, &h, &mi, &consumed) != 5) return std::nullopt;
-    std::size_t pos = static_cast<std::size_t>(consumed);
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0;
+    if (!FixedDigits(s, 0, 4, y) || s.size() < 16 || s[4] != '-' || !FixedDigits(s, 5, 2, mo) || s[7] != '-' ||
+        !FixedDigits(s, 8, 2, d) || s[10] != 'T' || !FixedDigits(s, 11, 2, h) || s[13] != ':' ||
+        !FixedDigits(s, 14, 2, mi))
+        return std::nullopt;
+    std::size_t pos = 16;
     std::int64_t frac = 0;
     if (pos < s.size() && s[pos] == ':') {
-        int n = 0;
-        if (std::sscanf(s.c_str() + pos, ":%2d%n", &sec, &n) != 1) return std::nullopt;
-        pos += static_cast<std::size_t>(n);
+        if (!FixedDigits(s, pos + 1, 2, sec)) return std::nullopt;
+        pos += 3;
         if (pos < s.size() && s[pos] == '.') {
             ++pos;
+            const std::size_t digits = pos;
             std::int64_t scale = DateTime::kTicksPerSecond;
             while (pos < s.size() && s[pos] >= '0' && s[pos] <= '9') {
                 scale /= 10;
                 frac += (s[pos] - '0') * scale;
                 ++pos;
             }
+            if (pos == digits) return std::nullopt;  // a point with no digits after it
         }
     }
-    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || sec > 59) return std::nullopt;
+    if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > DaysInMonth(y, mo) || h > 23 || mi > 59 || sec > 59)
+        return std::nullopt;
     if (pos == s.size()) return DateTime::FromParts(y, mo, d, h, mi, sec, frac, DateTime::Kind::Unspecified);
     if (s[pos] == 'Z' && pos + 1 == s.size()) return DateTime::FromParts(y, mo, d, h, mi, sec, frac, DateTime::Kind::Utc);
     if (s[pos] == '+' || s[pos] == '-') {
-        int oh = 0, om = 0, n = 0;
-        if (std::sscanf(s.c_str() + pos + 1, "%2d:%2d%n", &oh, &om, &n) != 2 || pos + 1 + static_cast<std::size_t>(n) != s.size())
+        int oh = 0, om = 0;
+        if (pos + 6 != s.size() || !FixedDigits(s, pos + 1, 2, oh) || s[pos + 3] != ':' || !FixedDigits(s, pos + 4, 2, om))
             return std::nullopt;
-        if (oh > 14 || om > 59) return std::nullopt;
+        if (oh > 14 || om > 59 || oh * 60 + om > 14 * 60) return std::nullopt;  // no zone is further than 14 h
         const int offset = (s[pos] == '-' ? -1 : 1) * (oh * 60 + om);
         return DateTime::FromParts(y, mo, d, h, mi, sec, frac, DateTime::Kind::Local, offset);
     }

@@ -1,6 +1,8 @@
 #include "engine/core/Template.h"
 
+#include <algorithm>
 #include <map>
+#include <vector>
 #include <mutex>
 
 #include "engine/core/Log.h"
@@ -23,7 +25,8 @@ Cache& TheCache() {
 
 class Builder {
 public:
-    explicit Builder(int depth) : depth_(depth) {}
+    // `chain`: the templates being built around this one, outermost first.
+    explicit Builder(std::vector<std::string> chain) : chain_(std::move(chain)) {}
 
     std::shared_ptr<SceneObject> BuildRoot(const Json& node, LoadContext& ctx) {
         auto root = BuildNode(node, ctx, true);
@@ -45,12 +48,21 @@ private:
                 return nullptr;
             }
             const std::string path = node["template"].get<std::string>();
-            if (depth_ + 1 > kMaxNesting) {
-                ctx.Fail("templates nested too deep (a template that includes itself?)");
+            if (std::find(chain_.begin(), chain_.end(), path) != chain_.end()) {
+                std::string cycle;
+                for (auto it = std::find(chain_.begin(), chain_.end(), path); it != chain_.end(); ++it)
+                    cycle += *it + " -> ";
+                ctx.Fail("nested templates form a cycle: " + cycle + path);
+                return nullptr;
+            }
+            if (chain_.size() + 1 > kMaxNesting) {
+                ctx.Fail("templates nested too deep (more than " + std::to_string(kMaxNesting) + ")");
                 return nullptr;
             }
             std::string error;
-            obj = BuildTemplate(path, depth_ + 1, &error);
+            std::vector<std::string> chain = chain_;
+            chain.push_back(path);
+            obj = BuildTemplate(path, std::move(chain), &error);
             if (!obj) {
                 ctx.Fail("nested template '" + path + "': " + error);
                 return nullptr;
@@ -165,7 +177,8 @@ private:
         return true;
     }
 
-    static std::shared_ptr<SceneObject> BuildTemplate(const std::string& path, int depth, std::string* error) {
+    static std::shared_ptr<SceneObject> BuildTemplate(const std::string& path, std::vector<std::string> chain,
+                                                      std::string* error) {
         std::string loadError;
         auto json = Templates::LoadJson(path, &loadError);
         if (!json) {
@@ -173,13 +186,13 @@ private:
             return nullptr;
         }
         LoadContext ctx(path + ".json");
-        Builder b(depth);
+        Builder b(std::move(chain));
         auto root = b.BuildRoot(*json, ctx);
         if (!root && error) *error = ctx.error();
         return root;
     }
 
-    int depth_;
+    std::vector<std::string> chain_;
     friend class engine::Templates;
 };
 
@@ -214,12 +227,12 @@ std::shared_ptr<const Json> Templates::LoadJson(const std::string& path, std::st
 }
 
 std::shared_ptr<SceneObject> Templates::Build(const std::string& path, std::string* error) {
-    return Builder::BuildTemplate(path, 0, error);
+    return Builder::BuildTemplate(path, {path}, error);
 }
 
 std::shared_ptr<SceneObject> Templates::BuildFromJson(const Json& root, const std::string& file, std::string* error) {
     LoadContext ctx(file);
-    Builder b(0);
+    Builder b({});
     auto obj = b.BuildRoot(root, ctx);
     if (!obj && error) *error = ctx.error();
     return obj;

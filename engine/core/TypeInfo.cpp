@@ -110,8 +110,18 @@ bool FieldCodec<bool>::Read(const Json& j, bool& v, LoadContext& c) {
     return true;
 }
 
+namespace {
+// JSON keeps numbers above the signed 64-bit range as unsigned; read as signed they
+// would wrap round to negative values.
+bool FitsSigned(const Json& j) {
+    return !j.is_number_unsigned() ||
+           j.get<unsigned long long>() <= static_cast<unsigned long long>(std::numeric_limits<long long>::max());
+}
+}  // namespace
+
 bool FieldCodec<int>::Read(const Json& j, int& v, LoadContext& c) {
     if (!j.is_number_integer()) return c.Fail("expected a whole number");
+    if (!FitsSigned(j)) return c.Fail("number out of range");
     const long long x = j.get<long long>();
     if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max())
         return c.Fail("number out of range");
@@ -121,6 +131,7 @@ bool FieldCodec<int>::Read(const Json& j, int& v, LoadContext& c) {
 
 bool FieldCodec<long long>::Read(const Json& j, long long& v, LoadContext& c) {
     if (!j.is_number_integer()) return c.Fail("expected a whole number");
+    if (!FitsSigned(j)) return c.Fail("number out of range");
     v = j.get<long long>();
     return true;
 }

@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <ctime>
 #include <nlohmann/json.hpp>
 
@@ -120,16 +123,43 @@ bool KeyValueStore::OpenFile(std::string* reason) {
         const char* k = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
         Value v;
         const int type = sqlite3_column_int(all, 1);
+        const int stored = sqlite3_column_type(all, 2);
+        // A row written by something else than this store (or damaged) could hold a value
+        // that does not fit its type; SQLite would convert it silently (text to 0, a 64-bit
+        // number cut to 32 bits). Such a row is left out, as if the key were absent.
+        auto skip = [&](const char* why) {
+            Log::Error(Str("The store's key '", k ? k : "", "' holds ", why, "; it is ignored and reads as absent"));
+        };
         if (type == 0) {
+            const sqlite3_int64 n = sqlite3_column_int64(all, 2);
+            if (stored != SQLITE_INTEGER) {
+                skip("a value that is not a whole number");
+                continue;
+            }
+            if (n < INT32_MIN || n > INT32_MAX) {
+                skip("a whole number beyond 32 bits");
+                continue;
+            }
             v.type = Type::Int;
-            v.i = static_cast<int>(sqlite3_column_int64(all, 2));
+            v.i = static_cast<int>(n);
         } else if (type == 1) {
+            const double d = sqlite3_column_double(all, 2);
+            if ((stored != SQLITE_FLOAT && stored != SQLITE_INTEGER) || !std::isfinite(d) ||
+                std::fabs(d) > std::numeric_limits<float>::max()) {
+                skip("a value that is not a number a float can hold");
+                continue;
+            }
             v.type = Type::Float;
-            v.f = static_cast<float>(sqlite3_column_double(all, 2));
+            v.f = static_cast<float>(d);
         } else if (type == 2) {
+            if (stored != SQLITE_TEXT && stored != SQLITE_NULL) {
+                skip("a value that is not a text");
+                continue;
+            }
             v.type = Type::String;
             const unsigned char* t = sqlite3_column_text(all, 2);
-            v.s = t ? reinterpret_cast<const char*>(t) : "";
+            v.s = t ? std::string(reinterpret_cast<const char*>(t), static_cast<std::size_t>(sqlite3_column_bytes(all, 2)))
+                    : "";
         } else {
             Log::Error(Str("The store holds key '", k ? k : "", "' with an unknown type ", type, "; it is ignored"));
             continue;

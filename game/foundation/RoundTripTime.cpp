@@ -47,13 +47,21 @@ std::optional<engine::DateTime> Parse(const std::string& s) {
     const std::string zone = s.substr(27);
     if (zone.empty()) return engine::DateTime::FromParts(y, mo, d, h, mi, sec, frac, Kind::Unspecified);
     const int localOffset = engine::DeviceClock::LocalOffsetMinutes();
-    if (zone == "Z") return engine::DateTime::FromParts(y, mo, d, h, mi, sec, frac, Kind::Utc).ToLocal(localOffset);
+    // Moved to the local clock, a time at the very edge of the calendar can leave it
+    // (0001-01-01T00:00Z seen from UTC-1); such a value could not be written back.
+    auto inCalendar = [](const engine::DateTime& t) -> std::optional<engine::DateTime> {
+        static const std::int64_t kEnd = engine::DateTime::DaysFromCivil(10000, 1, 1) * engine::DateTime::kTicksPerDay;
+        if (t.ticks < 0 || t.ticks >= kEnd) return std::nullopt;
+        return t;
+    };
+    if (zone == "Z")
+        return inCalendar(engine::DateTime::FromParts(y, mo, d, h, mi, sec, frac, Kind::Utc).ToLocal(localOffset));
     int oh, om;
     if (zone.size() != 6 || (zone[0] != '+' && zone[0] != '-') || !Digits(zone, 1, 2, oh) || zone[3] != ':' ||
-        !Digits(zone, 4, 2, om) || oh > 14 || om > 59)
+        !Digits(zone, 4, 2, om) || oh * 60 + om > 14 * 60 || om > 59)  // no zone is further than 14 h
         return std::nullopt;
     const int offset = (zone[0] == '-' ? -1 : 1) * (oh * 60 + om);
-    return engine::DateTime::FromParts(y, mo, d, h, mi, sec, frac, Kind::Local, offset).ToLocal(localOffset);
+    return inCalendar(engine::DateTime::FromParts(y, mo, d, h, mi, sec, frac, Kind::Local, offset).ToLocal(localOffset));
 }
 
 }  // namespace RoundTripTime

@@ -49,31 +49,54 @@ engine::KeyValueStore* SectionSettings::Store() {
     return s;
 }
 
-bool SectionSettings::GetFlag(const std::string& key, int defaultValue) { return GetInt(key.c_str(), defaultValue) == 1; }
+bool SectionSettings::GetFlag(const std::string& key, int defaultValue) {
+    const int v = GetInt(key.c_str(), defaultValue);
+    if (v != 0 && v != 1)
+        engine::Log::Error("Stored '" + key + "' holds " + std::to_string(v) + ", which is no flag; it reads as false");
+    return v == 1;
+}
+
+int SectionSettings::GetIntInRange(const std::string& key, int defaultValue, int min, int max) {
+    const int v = GetInt(key.c_str(), defaultValue);
+    if (v >= min && v <= max) return v;
+    engine::Log::Error("Stored '" + key + "' holds " + std::to_string(v) + ", which is outside " + std::to_string(min) +
+                       " to " + std::to_string(max) + "; the default " + std::to_string(defaultValue) + " is used");
+    return defaultValue;
+}
 void SectionSettings::SetFlag(const std::string& key, bool value) { SetInt(key.c_str(), value ? 1 : 0); }
 
 bool SectionSettings::SoundEnable() { return GetFlag(kSound, 1); }
 void SectionSettings::SoundEnable(bool v) { SetFlag(kSound, v); }
 bool SectionSettings::MusicEnable() { return GetFlag(kMusic, 1); }
 void SectionSettings::MusicEnable(bool v) { SetFlag(kMusic, v); }
-int SectionSettings::LastLevel() { return GetInt(kLastLevel, 1); }
+int SectionSettings::LastLevel() { return GetIntInRange(kLastLevel, 1, 1, TotalLevel); }
 void SectionSettings::LastLevel(int v) { SetInt(kLastLevel, v); }
 bool SectionSettings::FirstOpen() { return GetFlag(kFirstOpen, 1); }
 void SectionSettings::FirstOpen(bool v) { SetFlag(kFirstOpen, v); }
-int SectionSettings::Coin() { return GetInt(kCoin, 0); }
+int SectionSettings::Coin() { return GetCount(kCoin); }
 void SectionSettings::Coin(int v) { SetInt(kCoin, v); }
-int SectionSettings::Hint() { return GetInt(kHint, 0); }
+int SectionSettings::Hint() { return GetCount(kHint); }
 void SectionSettings::Hint(int v) { SetInt(kHint, v); }
-int SectionSettings::Skip() { return GetInt(kSkip, 0); }
+int SectionSettings::Skip() { return GetCount(kSkip); }
 void SectionSettings::Skip(int v) { SetInt(kSkip, v); }
-int SectionSettings::PowerUp() { return GetInt(kPowerUp, 0); }
+int SectionSettings::PowerUp() { return GetCount(kPowerUp); }
 void SectionSettings::PowerUp(int v) { SetInt(kPowerUp, v); }
 bool SectionSettings::IsReplyLevelLose() { return GetFlag(kReplyLose, 0); }
 void SectionSettings::IsReplyLevelLose(bool v) { SetFlag(kReplyLose, v); }
-int SectionSettings::AmountAngryWinLevel() { return GetInt(kAngry, 0); }
+int SectionSettings::AmountAngryWinLevel() { return GetCount(kAngry); }
 void SectionSettings::AmountAngryWinLevel(int v) { SetInt(kAngry, v); }
 
-std::vector<int> SectionSettings::GetListLevelUnlockByAds() { return GetInts(kLevelUnlockByAds); }
+std::vector<int> SectionSettings::GetListLevelUnlockByAds() {
+    std::vector<int> levels;
+    for (int level : GetInts(kLevelUnlockByAds)) {
+        if (level >= 1 && level <= TotalLevel)
+            levels.push_back(level);
+        else
+            engine::Log::Error("Stored '" + std::string(kLevelUnlockByAds) + "' lists " + std::to_string(level) +
+                               ", which is no level number; it is left out");
+    }
+    return levels;
+}
 void SectionSettings::SetListLevelUnlockByAds(const std::vector<int>& v) { SetInts(kLevelUnlockByAds, v); }
 std::vector<int> SectionSettings::GetCurrentRoomActives() { return GetInts(kRoomActives); }
 void SectionSettings::SetListRoomActives(const std::vector<int>& v) { SetInts(kRoomActives, v); }
@@ -89,7 +112,10 @@ engine::DateTime SectionSettings::RoomCoinLastClaimed() {
     const engine::DateTime now = engine::DeviceClock::Now();
     if (!s) return now;
     if (!s->HasKey(kRoomCoinClaimed)) s->SetString(kRoomCoinClaimed, RoundTripTime::Format(now));
-    const std::string text = s->GetString(kRoomCoinClaimed, RoundTripTime::Format(now));
+    const auto stored = s->Get(kRoomCoinClaimed);
+    const std::string text = stored && stored->type == engine::KeyValueStore::Type::String
+                                 ? stored->s
+                                 : std::string("(a value that is not a text)");
     if (auto parsed = RoundTripTime::Parse(text)) return *parsed;
     // A damaged value would otherwise stop the room's coin clock for good:
     // start it again from now.
@@ -108,13 +134,13 @@ bool SectionSettings::OpenRoomAtLV30() { return GetFlag(kRoom30, 0); }
 void SectionSettings::OpenRoomAtLV30(bool v) { SetFlag(kRoom30, v); }
 bool SectionSettings::OpenRoomAtLV60() { return GetFlag(kRoom60, 0); }
 void SectionSettings::OpenRoomAtLV60(bool v) { SetFlag(kRoom60, v); }
-int SectionSettings::BathroomPercentHealth() { return GetInt(kBathroom, 0); }
+int SectionSettings::BathroomPercentHealth() { return GetCount(kBathroom); }
 void SectionSettings::BathroomPercentHealth(int v) { SetInt(kBathroom, v); }
-int SectionSettings::BedroomPercentHealth() { return GetInt(kBedroom, 0); }
+int SectionSettings::BedroomPercentHealth() { return GetCount(kBedroom); }
 void SectionSettings::BedroomPercentHealth(int v) { SetInt(kBedroom, v); }
-int SectionSettings::MusicroomPercentHealth() { return GetInt(kMusicroom, 0); }
+int SectionSettings::MusicroomPercentHealth() { return GetCount(kMusicroom); }
 void SectionSettings::MusicroomPercentHealth(int v) { SetInt(kMusicroom, v); }
-int SectionSettings::DiningroomPercentHealth() { return GetInt(kDiningroom, 0); }
+int SectionSettings::DiningroomPercentHealth() { return GetCount(kDiningroom); }
 void SectionSettings::DiningroomPercentHealth(int v) { SetInt(kDiningroom, v); }
 
 std::optional<std::vector<TakecareItemAttribute>> SectionSettings::ListTakecareItems() {

@@ -68,8 +68,18 @@ public:
     static void ListTakecareItems(const std::vector<TakecareItemAttribute>& items);
 
     // Shared encodings, for the accessors that carry a feature's own enums.
+    // Any value but 1 reads as false; one that is neither 0 nor 1 is also logged as damaged.
     static bool GetFlag(const std::string& key, int defaultValue);
     static void SetFlag(const std::string& key, bool value);
+    // A whole number that only makes sense within [min, max]: anything else logs an
+    // error naming the key and reads as the default.
+    static int GetIntInRange(const std::string& key, int defaultValue, int min, int max);
+    // Counters (coins, hints, quest amounts...) are never negative and grow by small
+    // steps; above this no play can have brought them, and adding to them would overflow.
+    static constexpr int kMaxCount = 1'000'000'000;
+    static int GetCount(const std::string& key, int defaultValue = 0) {
+        return GetIntInRange(key, defaultValue, 0, kMaxCount);
+    }
     // An enum stored by member name; a name that is no member logs an error
     // naming the key and reads as the default.
     template <typename E>

@@ -153,29 +153,30 @@ void ServicesManager::ApplyRemoteValues() {
     sdk::remoteconfig::RemoteConfig& config = services->RemoteConfig();
     engine::Log::Debug("Remote data loaded and ready (last fetch time " +
                        RoundTripTime::Format(config.Info().fetchTime) + ").");
+    for (const std::string& key : config.Keys()) ApplyRemoteValue(key, config.GetString(key), config.GetBool(key));
+}
+
+void ServicesManager::ApplyRemoteValue(const std::string& key, const std::string& value, bool asBool) {
+    engine::Log::Debug("key: " + key + " - " + value);
     AdsManager* ads = AdsManager::Instance();
-    for (const std::string& key : config.Keys()) {
-        const std::string value = config.GetString(key);
-        engine::Log::Debug("key: " + key + " - " + value);
-        auto whole = [&]() -> std::optional<int> {
-            auto n = remote::ParseWholeNumber(value);
-            if (!n) engine::Log::Warning("Remote value of " + key + " is not a whole number: '" + value + "'; skipped");
-            return n;
-        };
-        if (key == "adduration") {
-            if (auto n = whole(); n && ads) ads->AdDuration(static_cast<float>(*n));
-        } else if (key == "ad_inhouse") {
-            // Not empty: the promoted games go to the cross-promotion manager once it exists.
-        } else if (key == "ad_timeout") {
-            if (auto n = whole(); n && ads) ads->SetAdTimeOut(static_cast<float>(*n));
-        } else if (key == "banner_refresh_time") {
-            if (auto n = whole(); n && ads)
-                if (AdmobMediation* admob = ads->admob.get()) admob->bannerRefreshTime = *n;
-        } else if (key == "use_full_collapsible_banner") {
-            if (ads) ads->IsUseFullCollapsibleBanner(config.GetBool(key));
-        } else if (key == "backup_network") {
-            if (auto n = whole(); n && ads) ads->SetBackupNetwork(*n);
-        }
+    auto whole = [&]() -> std::optional<int> {
+        auto n = remote::ParseWholeNumber(value);
+        if (!n) engine::Log::Warning("Remote value of " + key + " is not a whole number: '" + value + "'; skipped");
+        return n;
+    };
+    if (key == "adduration") {
+        if (auto n = whole(); n && ads) ads->AdDuration(static_cast<float>(*n));
+    } else if (key == "ad_inhouse") {
+        // Not empty: the promoted games go to the cross-promotion manager once it exists.
+    } else if (key == "ad_timeout") {
+        if (auto n = whole(); n && ads) ads->SetAdTimeOut(static_cast<float>(*n));
+    } else if (key == "banner_refresh_time") {
+        if (auto n = whole(); n && ads)
+            if (AdmobMediation* admob = ads->admob.get()) admob->bannerRefreshTime = *n;
+    } else if (key == "use_full_collapsible_banner") {
+        if (ads) ads->IsUseFullCollapsibleBanner(asBool);
+    } else if (key == "backup_network") {
+        if (auto n = whole(); n && ads) ads->SetBackupNetwork(*n);
     }
 }
 
@@ -250,7 +251,7 @@ void ServicesManager::TrackLevelCompletion(int levelNumber) {
             day = remote::DaysSince(*first, now);
         } else {
             // Kept as it is: a later fix of the stored value still counts from the first day.
-            engine::Log::Warning("Stored first_play_date '" + stored + "' is not a date; day of play taken as 0");
+            engine::Log::Error("Stored first_play_date '" + stored + "' is not a date; day of play taken as 0");
         }
         const std::string n = std::to_string(levelNumber);
         if (sdk::Services* services = sdk::Services::Current())

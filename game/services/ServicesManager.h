@@ -34,6 +34,9 @@ public:
     virtual void OnMessageReceived(const sdk::messaging::Message& e);
     virtual void OnTokenReceived(const std::string& token);
     void FetchDataAsync();
+    // One activated remote value (its text, and the service's reading of it as a flag)
+    // logged and applied to the ad layer; unknown keys are only logged.
+    static void ApplyRemoteValue(const std::string& key, const std::string& value, bool asBool);
     // Logs how an asynchronous call ended; true when it completed.
     static bool LogTaskCompletion(const sdk::TaskResult& task, const std::string& operation);
 

@@ -165,7 +165,7 @@ TEST_F(TemplateTest, LoadingErrorsNameTheFileTheJsonPathAndTheReason) {
         {"MissingPath", "Fixtures/Errors/MissingPath.json: /components/0/lid: no object at path 'Nowhere/Else'"},
         {"UnknownMethod", "Fixtures/Errors/UnknownMethod.json: /components/0/onHit/0: 'Probe' offers no method 'Explode'"},
         {"BadArgument", "Fixtures/Errors/BadArgument.json: /components/0/onHit/0/arg: expected a whole number"},
-        {"Loop", "templates nested too deep"},
+        {"Loop", "Fixtures/Errors/Loop.json: /children/0/template: nested templates form a cycle: Fixtures/Errors/Loop -> Fixtures/Errors/Loop"},
         {"MissingNested", "Fixtures/Errors/MissingNested.json: /children/0/template: nested template 'Fixtures/Nope': "
                           "Fixtures/Nope: no such template"},
         {"UnknownKey", "Fixtures/Errors/UnknownKey.json: /colour: unknown key 'colour'"},

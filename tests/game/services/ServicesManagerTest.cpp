@@ -192,7 +192,7 @@ TEST_F(ServicesTest, ABadStoredFirstPlayDateCountsAsDayZeroAndIsKept) {
     ASSERT_FALSE(controls->Events().empty());
     EXPECT_EQ(controls->Events().back().params["day_of_play_level_3"], "D0");
     EXPECT_EQ(store().GetString("first_play_date"), "23/12/2026");
-    EXPECT_EQ(engine::Log::CountAt(engine::LogLevel::Warning), 1u);
+    EXPECT_EQ(engine::Log::CountAt(engine::LogLevel::Error), 1u) << "a damaged stored value is an error naming its key";
 }
 
 TEST_F(ServicesTest, AttributionEventsAndMessagesFromOtherThreads) {

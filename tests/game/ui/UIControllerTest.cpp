@@ -58,7 +58,8 @@ TEST_F(UIControllerTest, TheWalletCountsOnlyEarningsAsEarned) {
     ui->OnSkipChanged(-1);
     ui->OnPowerUpChanged(3);
     EXPECT_EQ(SectionSettings::Hint(), 2);
-    EXPECT_EQ(SectionSettings::Skip(), -1) << "callers check affordability";
+    EXPECT_EQ(store().GetInt("SkipKey"), -1) << "callers check affordability; the wallet stores what it is told";
+    EXPECT_EQ(SectionSettings::Skip(), 0) << "and a negative count reads as none, with an error naming the key";
     EXPECT_EQ(SectionSettings::PowerUp(), 3);
 }
 
