@@ -11,11 +11,22 @@ trap 'rm -rf "$data"' EXIT
   >/dev/null 2>&1
 kb=$(tail -1 "$data/headless.kb")
 echo "peak memory, 10-minute headless session: $((kb / 1024)) MB (limit 60)"
+# The window: peak resident memory, and the part that is the game's own
+# (anonymous) memory. Under Xvfb the GL driver is Mesa's llvmpipe, whose code
+# (libLLVM, swrast) alone maps about 60 MB; a phone's or desktop's GPU driver differs.
 if command -v xvfb-run >/dev/null; then
-  xvfb-run -a -s '-screen 0 1080x1920x24' /usr/bin/time -o "$data/window.kb" -f '%M' \
-    timeout -s INT 60 "$bin" --data-dir "$data/window" >/dev/null 2>&1
-  kb=$(tail -1 "$data/window.kb")
-  echo "peak memory, 60 s in the window: $((kb / 1024)) MB (limit 120)"
+  xvfb-run -a -s '-screen 0 1080x1920x24' timeout -s INT 60 "$bin" --data-dir "$data/window" >/dev/null 2>&1 &
+  peak=0 anon=0
+  for _ in $(seq 1 110); do
+    sleep 0.5
+    pid=$(pgrep -x tapstory -n) || continue
+    rss=$(awk '/^VmHWM/{print $2}' "/proc/$pid/status" 2>/dev/null) || continue
+    a=$(awk '/^RssAnon/{print $2}' "/proc/$pid/status" 2>/dev/null) || continue
+    [ -n "$rss" ] && [ "$rss" -gt "$peak" ] && peak=$rss
+    [ -n "$a" ] && [ "$a" -gt "$anon" ] && anon=$a
+  done
+  wait
+  echo "peak memory, 60 s in the window: $((peak / 1024)) MB resident, $((anon / 1024)) MB of it the game's own (limit 120)"
 else
   echo "peak memory in the window: not measured (no xvfb-run)"
 fi
