@@ -10,7 +10,7 @@ Writes:
   assets/Sprites/Shop/Vehicles/<Name>.svg     vehicles, side view, ground at the bottom
   assets/Sprites/Character/Skins/<Name>/*.svg  recoloured shirt and trousers (Blue and Green are hand-made)
   assets/Shop/HatReward/<Id>.svg              the 200 x 200 reward icons
-  assets/Shop/Data/<Kind>_<Id>.json, assets/Shop/Catalogue.json
+  assets/Data/Shop/<Kind>_<Id>.json, assets/Data/Shop/Catalogue.json (data, not templates)
   assets/Skeletons/Pip.json                   only between the "shop:" marker comments
 
 Pip's skeleton is hand-written with comments, so the generated parts live between
@@ -367,18 +367,18 @@ def build():
     files["Shop/HatReward/Hat_Normal.svg"] = icon([fit(read("Sprites/Character/Hair.svg"), 150, 104)], "cream")
     record = {"Type": "Hat", "UnlockType": "Bonus", "IconUnlockPath": "Shop/HatReward/Hat_Normal", "HatID": "Normal",
               "AttachmentHatName": ""}
-    files["Shop/Data/Hat_Normal.json"] = data_json(record)
-    items.append("Shop/Data/Hat_Normal")
+    files["Data/Shop/Hat_Normal.json"] = data_json(record)
+    items.append("Data/Shop/Hat_Normal")
     for n, (shape, colour, accent) in enumerate(HATS, start=1):
         hid = f"Hat{n}"
         name = f"{HAT_NAMES[SHAPES.index(shape)]}_{colour}"
         text = svg(HAT_W, HAT_H, shape(colour, accent))
         files[f"Sprites/Shop/Hats/{hid}.svg"] = text
         files[f"Shop/HatReward/{hid}.svg"] = icon([fit(text, 140, 104)], "cream" if colour != "white" else "blue")
-        files[f"Shop/Data/Hat_{hid}.json"] = data_json({
+        files[f"Data/Shop/Hat_{hid}.json"] = data_json({
             "Type": "Hat", "UnlockType": unlock_of_hat(n), "IconUnlockPath": f"Shop/HatReward/{hid}", "HatID": hid,
             "AttachmentHatName": f"hair/shop/{name}"})
-        items.append(f"Shop/Data/Hat_{hid}")
+        items.append(f"Data/Shop/Hat_{hid}")
     # Skins.
     skin_icon = lambda folder: icon([  # noqa: E731  the shirt with its sleeves
         (read_or(files, f"Sprites/Character/Skins/{folder}/UpperArm.svg"), 34, 62, 0.95),
@@ -389,19 +389,19 @@ def build():
     files["Shop/HatReward/Skin_Normal.svg"] = icon([
         (read("Sprites/Character/UpperArm.svg"), 34, 62, 0.95), (read("Sprites/Character/UpperArm.svg"), 134, 62, 0.95),
         (read("Sprites/Character/Torso.svg"), 46, 50, 0.83)], "cream")
-    files["Shop/Data/Skin_Normal.json"] = data_json({
+    files["Data/Shop/Skin_Normal.json"] = data_json({
         "Type": "Skin", "UnlockType": "Bonus", "IconUnlockPath": "Shop/HatReward/Skin_Normal", "AttachmentHatName": "",
         "SkinID": "Normal", "AttachmentSkinName": ""})
-    items.append("Shop/Data/Skin_Normal")
+    items.append("Data/Shop/Skin_Normal")
     for n in range(1, 19):
         sid = f"Skin{n}"
         folder, skin_name = (HANDMADE_SKINS[sid][0], HANDMADE_SKINS[sid][1]) if sid in HANDMADE_SKINS else \
             (SKINS[sid][0], "skin-" + SKINS[sid][0].lower())
         files[f"Shop/HatReward/{sid}.svg"] = skin_icon(folder)
-        files[f"Shop/Data/Skin_{sid}.json"] = data_json({
+        files[f"Data/Shop/Skin_{sid}.json"] = data_json({
             "Type": "Skin", "UnlockType": unlock_of_skin(n), "IconUnlockPath": f"Shop/HatReward/{sid}",
             "AttachmentHatName": "", "SkinID": sid, "AttachmentSkinName": skin_name})
-        items.append(f"Shop/Data/Skin_{sid}")
+        items.append(f"Data/Shop/Skin_{sid}")
     # Vehicles.
     for name, make in VEHICLE_SPRITES.items():
         files[f"Sprites/Shop/Vehicles/{name}.svg"] = make()
@@ -414,12 +414,12 @@ def build():
     }
     for vid, name in VEHICLES:
         files[f"Shop/HatReward/Vehicle_{vid}.svg"] = icon(vehicle_icons[vid], "cream")
-        files[f"Shop/Data/Vehicle_{vid}.json"] = data_json({
+        files[f"Data/Shop/Vehicle_{vid}.json"] = data_json({
             "Type": "Vehicle", "UnlockType": "Bonus" if vid == "Normal" else "Video",
             "IconUnlockPath": f"Shop/HatReward/Vehicle_{vid}", "AttachmentHatName": "", "VehicleID": vid,
             "IdleAnim": f"ride-{name.lower()}-idle", "MoveAnim": f"ride-{name.lower()}-move"})
-        vehicles.append(f"Shop/Data/Vehicle_{vid}")
-    files["Shop/Catalogue.json"] = data_json({"items": items, "vehicles": vehicles})
+        vehicles.append(f"Data/Shop/Vehicle_{vid}")
+    files["Data/Shop/Catalogue.json"] = data_json({"items": items, "vehicles": vehicles})
     files["Skeletons/Pip.json"] = pip_json(read("Skeletons/Pip.json"))
     return files
 

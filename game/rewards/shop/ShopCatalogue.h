@@ -1,7 +1,7 @@
 #pragma once
 // The cosmetic catalogue in shop order: the hat and skin items the shop shows
 // (its cells) and the vehicle items of the room shop. Read once from
-// "Shop/Catalogue", which lists the item assets in order.
+// "Data/Shop/Catalogue", which lists the item assets in order.
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,7 +10,7 @@
 
 class ShopCatalogue {
 public:
-    static constexpr const char* Path = "Shop/Catalogue";
+    static constexpr const char* Path = "Data/Shop/Catalogue";
 
     ShopCatalogue() = default;
     ShopCatalogue(std::vector<std::shared_ptr<const ShopData>> items,

@@ -1,6 +1,6 @@
 #pragma once
 // The cosmetic catalogue's kinds and one catalogue item. Each item is a JSON
-// asset under "Shop/Data/"; "Shop/Catalogue" lists them in shop order.
+// asset under "Data/Shop/"; "Data/Shop/Catalogue" lists them in shop order.
 #include <memory>
 #include <string>
 
@@ -19,7 +19,7 @@ struct ShopData {
     VehicleType VehicleID = VehicleType::None;
     std::string IdleAnim, MoveAnim;
 
-    // The asset it was read from ("Shop/Data/Hat_Hat3"), for log lines.
+    // The asset it was read from ("Data/Shop/Hat_Hat3"), for log lines.
     std::string path;
 
     // The member name of its own id ("Hat3", "Normal"), or "" for a kind without one.

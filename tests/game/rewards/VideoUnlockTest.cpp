@@ -6,20 +6,20 @@
 #include "game/foundation/SectionSettings.h"
 #include "game/rewards/shop/Wardrobe.h"
 #include "game/services/Bridge.h"
-#include "tests/game/services/ServicesFixture.h"
+#include "tests/game/ads/AdsFixture.h"
 
 namespace {
 
-class VideoUnlockTest : public testsupport::ServicesTest {
+class VideoUnlockTest : public testsupport::AdsTest {
 protected:
     void SetUp() override {
-        ServicesTest::SetUp();
+        AdsTest::SetUp();
         EventDispacher<>::Clear();
-        Start();
+        BuildOnSimulation();
         scene().CreateObject("Bridge")->AddComponent<Bridge>();
     }
     void TearDown() override {
-        ServicesTest::TearDown();
+        AdsTest::TearDown();
         EventDispacher<>::Clear();
     }
 };
@@ -42,7 +42,7 @@ TEST_F(VideoUnlockTest, AVideoItemIsWonOnlyWhenTheVideoIsWatchedToTheEnd) {
                  {sdk::AdOutcome::Reward, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(sdk::AdOutcomeName(c.outcome));
-        ASSERT_TRUE(Until([&] { return ads->IsRewardedAdReady(); }, 30));
+        ASSERT_TRUE(Until([&] { return manager->IsRewardedAdReady(); }, 30));
         controls->QueueAdOutcome(c.outcome);
         int rewarded = 0;
         shop.UnlockByVideo(*hat, Callback<>([&] { ++rewarded; }));
@@ -53,7 +53,7 @@ TEST_F(VideoUnlockTest, AVideoItemIsWonOnlyWhenTheVideoIsWatchedToTheEnd) {
         EXPECT_EQ(shop.LookOf(*hat).state, c.wins ? ShopCellState::Equipped : ShopCellState::Locked);
     }
     // A vehicle the same way.
-    ASSERT_TRUE(Until([&] { return ads->IsRewardedAdReady(); }, 30));
+    ASSERT_TRUE(Until([&] { return manager->IsRewardedAdReady(); }, 30));
     controls->QueueAdOutcome(sdk::AdOutcome::Reward);
     rooms.UnlockByVideo(*vehicle);
     Seconds(8);
