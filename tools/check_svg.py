@@ -6,7 +6,7 @@ paths, basic shapes, gradients, transforms and opacity, and silently skips the r
 besides being well-formed, self-contained and small, a sprite must not lean on clipping,
 masks, patterns, <use>, filters, text or style sheets: those would load fine and draw wrong.
 
-Usage: check_svg.py [DIR_OR_FILE ...]   (default: assets/Sprites next to this script)
+Usage: check_svg.py [DIR_OR_FILE ...]   (default: assets/Sprites and assets/Shop next to this script)
        check_svg.py --self-test         (checks that each rule rejects what it should)
 Exit status 0 when every file passes, 1 otherwise; one line per problem on stderr.
 """
@@ -114,7 +114,8 @@ def check_file(path):
 
 def collect(args):
     if not args:
-        args = [Path(__file__).resolve().parent.parent / "assets" / "Sprites"]
+        assets = Path(__file__).resolve().parent.parent / "assets"
+        args = [assets / "Sprites", assets / "Shop"]
     files = []
     for a in map(Path, args):
         if a.is_dir():

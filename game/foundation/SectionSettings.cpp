@@ -14,6 +14,12 @@ constexpr const char* kSkip = "SkipKey";
 constexpr const char* kPowerUp = "PowerUpKey";
 constexpr const char* kReplyLose = "IsReplyLevelLoseKey";
 constexpr const char* kAngry = "AmountAngryWinLevel";
+constexpr const char* kCurrentSkin = "CurrentPetDataKey";
+constexpr const char* kCurrentHat = "CurrentBallDataKey";
+constexpr const char* kCurrentVehicle = "CurrentVehicleDataKey";
+constexpr const char* kSkins = "ListPetActivesKey";
+constexpr const char* kHats = "ListBallActivesKey";
+constexpr const char* kVehicles = "ListVehicleActivesKey";
 constexpr const char* kLevelUnlockByAds = "ListLevelUnlockByAdsKey";
 constexpr const char* kRoomActives = "CurrentRoomDataKey";
 constexpr const char* kRoomUnlocks = "ListRoomUnlockKey";
@@ -85,6 +91,20 @@ bool SectionSettings::IsReplyLevelLose() { return GetFlag(kReplyLose, 0); }
 void SectionSettings::IsReplyLevelLose(bool v) { SetFlag(kReplyLose, v); }
 int SectionSettings::AmountAngryWinLevel() { return GetCount(kAngry); }
 void SectionSettings::AmountAngryWinLevel(int v) { SetInt(kAngry, v); }
+
+SkinType SectionSettings::CurrentSkinActive() { return GetEnum(kCurrentSkin, SkinType::Normal); }
+void SectionSettings::CurrentSkinActive(SkinType v) { SetEnum(kCurrentSkin, v); }
+HatType SectionSettings::CurrentHatActive() { return GetEnum(kCurrentHat, HatType::Normal); }
+void SectionSettings::CurrentHatActive(HatType v) { SetEnum(kCurrentHat, v); }
+VehicleType SectionSettings::CurrentVehicleActive() { return GetEnum(kCurrentVehicle, VehicleType::Normal); }
+void SectionSettings::CurrentVehicleActive(VehicleType v) { SetEnum(kCurrentVehicle, v); }
+std::vector<SkinType> SectionSettings::GetListSkinActives() { return GetEnumList<SkinType>(kSkins); }
+void SectionSettings::SetListSkinActives(const std::vector<SkinType>& v) { SetEnumList(kSkins, v); }
+std::vector<HatType> SectionSettings::GetListHatActives() { return GetEnumList<HatType>(kHats); }
+void SectionSettings::SetListHatActives(const std::vector<HatType>& v) { SetEnumList(kHats, v); }
+std::vector<VehicleType> SectionSettings::GetListVehicleActives() { return GetEnumList<VehicleType>(kVehicles); }
+void SectionSettings::SetListVehicleActives(const std::vector<VehicleType>& v) { SetEnumList(kVehicles, v); }
+
 
 std::vector<int> SectionSettings::GetListLevelUnlockByAds() {
     std::vector<int> levels;

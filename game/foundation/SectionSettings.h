@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/rewards/shop/ShopTypes.h"
 #include "game/rooms/TakecareItemAttribute.h"
 
 class SectionSettings {
@@ -35,6 +36,20 @@ public:
     static void IsReplyLevelLose(bool value);
     static int AmountAngryWinLevel();
     static void AmountAngryWinLevel(int value);
+
+    // The worn cosmetics (Normal when never stored) and the owned ones, in the order they were obtained.
+    static SkinType CurrentSkinActive();
+    static void CurrentSkinActive(SkinType value);
+    static HatType CurrentHatActive();
+    static void CurrentHatActive(HatType value);
+    static VehicleType CurrentVehicleActive();
+    static void CurrentVehicleActive(VehicleType value);
+    static std::vector<SkinType> GetListSkinActives();
+    static void SetListSkinActives(const std::vector<SkinType>& skins);
+    static std::vector<HatType> GetListHatActives();
+    static void SetListHatActives(const std::vector<HatType>& hats);
+    static std::vector<VehicleType> GetListVehicleActives();
+    static void SetListVehicleActives(const std::vector<VehicleType>& vehicles);
 
     static std::vector<int> GetListLevelUnlockByAds();
     static void SetListLevelUnlockByAds(const std::vector<int>& levels);
