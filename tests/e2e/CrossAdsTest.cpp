@@ -134,7 +134,8 @@ TEST_F(CrossAdsE2E, ABrokenRemoteEntryIsNamedAndSkipped) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto a = testsupport::JsonLines(r.out);
     std::vector<std::string> warnings;
-    for (const auto& l : Find(a, "log")["lines"])
+    const json log = Find(a, "log");
+    for (const auto& l : log["lines"])
         if (l["text"].get<std::string>().rfind("Cross Ads entry ", 0) == 0) warnings.push_back(l["text"]);
     ASSERT_EQ(warnings.size(), 2u) << r.out;
     EXPECT_NE(warnings[0].find("'x-http://127.0.0.1:1/v.mp4-https://s/x-Bad'"), std::string::npos);
