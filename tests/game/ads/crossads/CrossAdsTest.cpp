@@ -308,6 +308,26 @@ TEST_F(CrossAdsTest, ANewGameAtAPositionWaitsForItsCompleteVideo) {
     EXPECT_TRUE(fs::exists(dataDir_ / "cache1.mp4")) << "a game no longer listed keeps its video on disk";
 }
 
+TEST_F(CrossAdsTest, AShorterOrEmptyListKeepsWhatStaysListed) {
+    manager->InitCrossAds(Entry(1, "Game One") + ";" + Entry(2, "Game Two"));
+    Frame();
+    ASSERT_TRUE(DownloadsDone());
+    ASSERT_EQ(store().GetInt("CROSS_ADS_TOTAL"), 2);
+    Restart();
+
+    manager->InitCrossAds(Entry(1, "Game One"));
+    Frame();
+    manager->InitCrossAds("");  // an empty value later changes nothing
+    Frame();
+    EXPECT_EQ(store().GetInt("CROSS_ADS_TOTAL"), 1);
+    EXPECT_EQ(CrossAdsInfo::FromJson(Stored(1))->id, 2) << "the old position stays in storage";
+    EXPECT_TRUE(fs::exists(dataDir_ / "cache2.mp4"));
+    for (int i = 0; i < 8; ++i) {
+        ShowIn(i % 2 ? first : second);
+        EXPECT_EQ(Label(), "Game One") << "game 2 is past the list's end";
+    }
+}
+
 TEST_F(CrossAdsTest, ADownloadErrorWritesNothing) {
     manager->maxVideoMegabytes = 1;
     struct Case {
