@@ -165,7 +165,9 @@ engine::Routine CrossAdsManager::Download(CrossAdsInfo info, int index) {
     std::error_code ec;
     std::filesystem::create_directories(request.destination.parent_path(), ec);
     http_->Get(std::move(request), [result](const engine::HttpResult& r) { *result = r; });
-    co_await engine::WaitUntil([result] { return result->has_value(); });
+    // Polled frame by frame: a predicate holding `result` inside the co_await
+    // expression is a temporary this compiler destroys twice.
+    while (!result->has_value()) co_await engine::NextFrame();
 
     const engine::HttpResult& r = **result;
     if (!r.ok) {
