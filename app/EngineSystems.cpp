@@ -15,6 +15,7 @@
 #include "engine/render/RenderBackend.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UiWiring.h"
+#include "engine/video/VideoPlayer.h"
 
 namespace app {
 
@@ -51,6 +52,7 @@ void InstallEngineSystems(GameApp& app) {
         engine::Screen::SetSize(app.options().screenWidth, app.options().screenHeight);
     engine::DrawSystem::Install(app.engine(), window);
     engine::ui::InstallUi(app.engine());  // after input and drawing: it reads the one and draws through the other
+    engine::VideoPlayer::SetLockstep(app.options().headless);  // headless videos keep to the script's frames
 }
 
 }  // namespace app

@@ -57,6 +57,16 @@ void DrawSystem::RemoveOverlay(int id) {
     std::erase_if(overlays_, [id](const OverlayEntry& e) { return e.id == id; });
 }
 
+int DrawSystem::AddBeforeRender(std::function<void()> hook) {
+    const int id = nextBeforeRender_++;
+    beforeRender_.emplace_back(id, std::move(hook));
+    return id;
+}
+
+void DrawSystem::RemoveBeforeRender(int id) {
+    std::erase_if(beforeRender_, [id](const auto& e) { return e.first == id; });
+}
+
 void DrawSystem::DrawCamera(Camera& camera, RenderBackend& backend, int width, int height) {
     if (camera.clearBackground) backend.Clear(camera.backgroundColor);
     list_.Begin(ViewOf(camera, width, height));
@@ -84,6 +94,8 @@ void DrawSystem::DrawCamera(Camera& camera, RenderBackend& backend, int width, i
 
 void DrawSystem::Render(RenderBackend& backend) {
     ++framesRendered_;
+    const auto before = beforeRender_;  // a hook may remove itself
+    for (const auto& [id, hook] : before) hook();
     Engine* engine = engine_ ? engine_ : Engine::Current();
     std::vector<Camera*> cameras;
     if (engine)

@@ -50,6 +50,12 @@ public:
     int AddOverlay(int order, Overlay overlay);
     void RemoveOverlay(int id);
 
+    // Runs at the start of every Render, before any camera draws: work that
+    // only matters when a picture is made (a video frame uploaded into its
+    // texture) waits here, so headless frames without a screenshot skip it.
+    int AddBeforeRender(std::function<void()> hook);
+    void RemoveBeforeRender(int id);
+
     std::uint64_t framesRendered() const { return framesRendered_; }
 
     // The view a camera has of a target of this size.
@@ -67,6 +73,8 @@ private:
     };
     std::vector<OverlayEntry> overlays_;
     int nextOverlay_ = 1;
+    std::vector<std::pair<int, std::function<void()>>> beforeRender_;
+    int nextBeforeRender_ = 1;
     std::uint64_t framesRendered_ = 0;
     bool warnedNoCamera_ = false;
 };

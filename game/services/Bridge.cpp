@@ -6,7 +6,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/net/Application.h"
+#include "engine/ui/Image.h"
 #include "game/ads/AdsManager.h"
+#include "game/ads/crossads/CrossAdsManager.h"
 #include "game/services/ServicesManager.h"
 
 ENGINE_COMPONENT(Bridge);
@@ -76,15 +78,18 @@ float Bridge::GetAdDuration() {
     return ads ? ads->AdDuration() : 0.0f;
 }
 
-void Bridge::ShowCrossAds(engine::Transform* container, float scale, float) {
+void Bridge::ShowCrossAds(engine::Transform* container, float scale, float delayShow) {
     if (!container) return;
     container->setLocalScale({scale, scale, scale});
-    // The container's image is removed and the house-ad view revealed once the
-    // interface's images and the cross-promotion manager exist.
+    // The container's own picture goes at once, so the house ad is what shows there.
+    engine::SceneObject& box = container->gameObject();
+    if (auto* image = box.GetComponent<engine::ui::Image>()) box.RemoveComponentNow(image);
+    if (KORVANE::CrossAdsManager* crossAds = KORVANE::CrossAdsManager::Instance())
+        crossAds->ShowCrossAds(container, delayShow);
 }
 
 void Bridge::HideCrossAds(engine::Transform*) {
-    // Hides the house-ad view once the cross-promotion manager exists.
+    if (KORVANE::CrossAdsManager* crossAds = KORVANE::CrossAdsManager::Instance()) crossAds->HideCrossAds();
 }
 
 void Bridge::SendEventToFirebase(const std::string& eventName) {

@@ -6,6 +6,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/foundation/RoundTripTime.h"
 #include "game/foundation/SectionSettings.h"
+#include "game/ads/crossads/CrossAdsManager.h"
 #include "game/services/RemoteValues.h"
 #include "sdk/Services.h"
 
@@ -167,7 +168,8 @@ void ServicesManager::ApplyRemoteValue(const std::string& key, const std::string
     if (key == "adduration") {
         if (auto n = whole(); n && ads) ads->AdDuration(static_cast<float>(*n));
     } else if (key == "ad_inhouse") {
-        // Not empty: the promoted games go to the cross-promotion manager once it exists.
+        if (!value.empty())
+            if (CrossAdsManager* crossAds = CrossAdsManager::Instance()) crossAds->InitCrossAds(value);
     } else if (key == "ad_timeout") {
         if (auto n = whole(); n && ads) ads->SetAdTimeOut(static_cast<float>(*n));
     } else if (key == "banner_refresh_time") {
