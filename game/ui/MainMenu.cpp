@@ -25,6 +25,7 @@ void MainMenu::Describe(engine::TypeInfo<MainMenu>& t) {
         .Field("_notiEnableSprite", &MainMenu::_notiEnableSprite)
         .Field("_notiDisableSprite", &MainMenu::_notiDisableSprite)
         .Field("DailyButton", &MainMenu::DailyButton)
+        .Field("_crossAds", &MainMenu::_crossAds)
         .Method("OnSoundButtonClick", &MainMenu::OnSoundButtonClick)
         .Method("OnMusicButtonClick", &MainMenu::OnMusicButtonClick)
         .Method("OnSettingButtonClick", &MainMenu::OnSettingButtonClick)
@@ -65,7 +66,12 @@ void MainMenu::OnOpen() {
     ResetZoomSetting();
     if (GameController* gc = GameController::Instance()) gc->ChangeState(GameState::UI);
     if (CoinContainer* coins = UIController::Instance()->CoinContainer.get()) coins->Show();
-    // The house ads show here 0.5 s after opening once they exist.
+    TaskUtil::Delay(
+        this,
+        [this] {
+            if (KORVANE::CrossAdsEvent* ads = _crossAds.get()) ads->ShowCrossAds();
+        },
+        0.5f);
     if (engine::SceneObject* daily = DailyButton.get()) daily->SetActive(true);
     // The daily popup refreshes its badge here once it exists.
 }

@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/ui/Image.h"
+#include "game/ads/crossads/CrossAdsEvent.h"
 
 class MainMenu : public engine::Component {
 public:
@@ -20,6 +21,7 @@ public:
     engine::Ref<engine::ui::Image> _notiImage;
     std::string _notiEnableSprite, _notiDisableSprite;
     engine::Ref<engine::SceneObject> DailyButton;
+    engine::Ref<KORVANE::CrossAdsEvent> _crossAds;
     bool settingGroupShowing = false;
     bool isPlaySettingAnim = false;
 

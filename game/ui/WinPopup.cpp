@@ -22,6 +22,7 @@ void WinPopup::Describe(engine::TypeInfo<WinPopup>& t) {
         .Field("effectWin", &WinPopup::effectWin)
         .Field("_scaleButtons", &WinPopup::_scaleButtons)
         .Field("_getItButton", &WinPopup::_getItButton)
+        .Field("_crossAds", &WinPopup::_crossAds)
         .Field("_checkoutSelect", &WinPopup::_checkoutSelect)
         .Field("Block", &WinPopup::Block)
         .Method("OnClickNextLevel", &WinPopup::OnClickNextLevel)
@@ -53,8 +54,14 @@ void WinPopup::OnOpen() {
         UIController::Instance()->OnCoinChanged(50, true);
         SectionSettings::AmountAngryWinLevel(SectionSettings::AmountAngryWinLevel() + 1);
     }
-    // The anger bar, the rating prompt and the house ads join here as they are built.
+    // The anger bar and the rating prompt join here as they are built.
     TaskUtil::Delay(this, [this] { StartRoutine(popup::PopInButtons(_scaleButtons)); }, 0.5f);
+    TaskUtil::Delay(
+        this,
+        [this] {
+            if (KORVANE::CrossAdsEvent* ads = _crossAds.get()) ads->ShowCrossAds();
+        },
+        0.1f);
     ShrinkLevel();
     gc->NextLevelData();
 }
@@ -96,7 +103,7 @@ void WinPopup::OnClickNextLevel() {
             return;
         }
         if (ListLevel* list = UIController::Instance()->SelectLevel.get()) list->OnOpen(false, true);
-        // The house ads hide here once they exist.
+        if (KORVANE::CrossAdsEvent* ads = p->_crossAds.get()) ads->HideCrossAds();
         p->OnClose();
     }));
 }
@@ -177,7 +184,7 @@ void WinPopup::OnClickSelectLevel() {
         if (GameController* gc = GameController::Instance()) gc->DestroyLevel();
         if (WinPopup* p = self.get()) p->OnClose();
     }));
-    // The house ads hide here once they exist.
+    if (KORVANE::CrossAdsEvent* ads = _crossAds.get()) ads->HideCrossAds();
 }
 
 void WinPopup::OnClickBtnRoom() {

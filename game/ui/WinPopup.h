@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/ads/crossads/CrossAdsEvent.h"
 
 class EffectComplete;
 
@@ -19,6 +20,7 @@ public:
     engine::Ref<engine::SceneObject> effectWin;
     std::vector<engine::Ref<engine::Transform>> _scaleButtons;
     engine::Ref<engine::SceneObject> _getItButton;
+    engine::Ref<KORVANE::CrossAdsEvent> _crossAds;
     bool _checkoutSelect = false;
     bool Block = false;
 

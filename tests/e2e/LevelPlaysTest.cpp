@@ -146,9 +146,17 @@ bool Same(const json& got, const json& want) {
     return got == want;
 }
 
+// The level's winning script without its leading `wait 0.5`, and with its last
+// wait cut to 1.5 s: the looks are taken once the win has played but before the
+// win popup shrinks the level away.
 std::string WinningLines(int n) {
     std::string s = ReadFile(LevelFile(n, ".play"));
-    return s.substr(s.find('\n') + 1);  // without its leading `wait 0.5`
+    s = s.substr(s.find('\n') + 1);
+    while (!s.empty() && s.back() == '\n') s.pop_back();
+    const std::size_t last = s.rfind('\n');
+    if (s.compare(last == std::string::npos ? 0 : last + 1, 5, "wait ") == 0)
+        s = s.substr(0, last == std::string::npos ? 0 : last + 1) + "wait 1.5";
+    return s + "\n";
 }
 
 std::vector<Behaviour> Behaviours() {
