@@ -152,11 +152,14 @@ bool Same(const json& got, const json& want) {
 std::string WinningLines(int n) {
     std::string s = ReadFile(LevelFile(n, ".play"));
     s = s.substr(s.find('\n') + 1);
-    while (!s.empty() && s.back() == '\n') s.pop_back();
-    const std::size_t last = s.rfind('\n');
-    if (s.compare(last == std::string::npos ? 0 : last + 1, 5, "wait ") == 0)
-        s = s.substr(0, last == std::string::npos ? 0 : last + 1) + "wait 1.5";
-    return s + "\n";
+    for (;;) {  // drop the trailing waits, however many
+        while (!s.empty() && s.back() == '\n') s.pop_back();
+        const std::size_t last = s.rfind('\n');
+        const std::size_t from = last == std::string::npos ? 0 : last + 1;
+        if (s.compare(from, 5, "wait ") != 0) break;
+        s.erase(from);
+    }
+    return s + "\nwait 1.5\n";
 }
 
 std::vector<Behaviour> Behaviours() {
