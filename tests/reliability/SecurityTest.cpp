@@ -3,9 +3,10 @@
 // the sources hands a text to a shell.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "tests/support/BinaryFixture.h"
@@ -47,10 +48,34 @@ TEST(Security, ASessionWritesOnlyInsideItsDataFolder) {
     fs::remove_all(root);
 }
 
+namespace {
+
+// A call of the C library's shell runners (std::system too), or a shell named
+// outright. Written out by hand: std::regex trips GCC 12's uninitialised-use
+// warning in the sanitizer build.
+bool RunsAShell(const std::string& code) {
+    if (code.find("/bin/sh") != std::string::npos) return true;
+    for (std::size_t at = code.find("\"sh\","); at != std::string::npos; at = code.find("\"sh\",", at + 1)) {
+        const std::size_t next = code.find_first_not_of(" \t", at + 5);
+        if (next != std::string::npos && code.compare(next, 4, "\"-c\"") == 0) return true;
+    }
+    for (const char* name : {"system", "popen", "execl", "execlp", "execle", "wordexp"}) {
+        const std::string n(name);
+        for (std::size_t at = code.find(n); at != std::string::npos; at = code.find(n, at + 1)) {
+            const bool startsWord = at == 0 || !(std::isalnum(static_cast<unsigned char>(code[at - 1])) ||
+                                                 code[at - 1] == '_' || code[at - 1] == '.');
+            const std::size_t next = code.find_first_not_of(" \t", at + n.size());
+            if (startsWord && next != std::string::npos && code[next] == '(') return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 // Outside text reaches a program only as one argument of posix_spawn; no shell ever parses it.
 TEST(Security, NoSourceRunsAShell) {
-    // A call of the C library's shell runners (std::system too), or a shell named outright; comments aside.
-    const std::regex shell(R"((^|[^A-Za-z_.])(system|popen|execl|execlp|execle|wordexp)\s*\(|/bin/sh|"sh",\s*"-c")");
+    // Comments aside.
     std::vector<std::string> offenders;
     for (const char* folder : {"engine", "sdk", "game", "app"})
         for (const auto& e : fs::recursive_directory_iterator(fs::path(TAPSTORY_SOURCE_DIR) / folder)) {
@@ -62,7 +87,7 @@ TEST(Security, NoSourceRunsAShell) {
                 ++n;
                 const auto first = line.find_first_not_of(" \t");
                 if (first != std::string::npos && (line.compare(first, 2, "//") == 0 || line[first] == '*')) continue;
-                if (std::regex_search(line.substr(0, line.find("//")), shell))
+                if (RunsAShell(line.substr(0, line.find("//"))))
                     offenders.push_back(fs::relative(e.path(), TAPSTORY_SOURCE_DIR).string() + ":" + std::to_string(n) +
                                         ": " + line);
             }
