@@ -78,7 +78,8 @@ TEST_F(Screens, AFirstLaunchPlaysLevelsOneToThreeThroughTheHudAndTheWinPopup) {
     EXPECT_EQ(Pref(prefs, "CoinKey"), 150);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(Pref(prefs, "LevelStatusKey" + std::to_string(i)), 3) << i;
     EXPECT_EQ(Pref(prefs, "LevelStatusKey3"), 2);
-    for (const json& l : Nth(a, "log", 0)["lines"]) EXPECT_NE(l["level"], "error") << l;
+    const json log = Nth(a, "log", 0);
+    for (const json& l : log["lines"]) EXPECT_NE(l["level"], "error") << l;
 }
 
 // After the first launch the menu comes up, unless the player stands at the

@@ -14,7 +14,8 @@ std::string CrossAdsInfo::ToJson() const {
     j["videoUrl"] = videoUrl;
     j["gameUrl"] = gameUrl;
     j["gameName"] = gameName;
-    return j.dump();
+    // A name from the remote list may not be valid UTF-8: stored with the bad bytes replaced, never thrown.
+    return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 std::optional<CrossAdsInfo> CrossAdsInfo::FromJson(const std::string& text) {
