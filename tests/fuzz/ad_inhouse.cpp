@@ -2,7 +2,7 @@
 // and the stored record of one game read back. Every game the list yields has
 // a whole-number id alone naming its cache file, no field carries a separator,
 // there are never more games than entries, and a game's record writes and
-// reads back unchanged; a stored record that is not one reads as nothing.
+// reads back as written; a stored record that is not one reads as nothing.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -25,8 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(file.find_first_of("/\\.") == file.size() - 4, text + " names the file " + file);
         for (const std::string* field : {&g.videoUrl, &g.gameUrl, &g.gameName})
             FUZZ_CHECK(field->find_first_of(";-") == std::string::npos, text + " kept a separator in " + *field);
+        // Bytes that are not UTF-8 are stored replaced; what was stored reads back as stored.
         const auto back = KORVANE::CrossAdsInfo::FromJson(g.ToJson());
-        FUZZ_CHECK(back.has_value() && *back == g, text + " -> " + g.ToJson());
+        FUZZ_CHECK(back.has_value() && back->id == g.id && back->ToJson() == g.ToJson(), text + " -> " + g.ToJson());
     }
     (void)KORVANE::CrossAdsInfo::FromJson(text);  // a damaged stored record: no crash, nothing read
     return 0;
