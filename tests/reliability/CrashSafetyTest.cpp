@@ -43,27 +43,11 @@ struct Command {
 class Child {
 public:
     Child(const std::vector<std::string>& argv, const std::string& script) {
-        signal(SIGPIPE, SIG_IGN);
-        int in[2], out[2], err[2];
-        if (pipe(in) || pipe(out) || pipe(err)) throw std::runtime_error("pipe");
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(in[0], 0);
-            dup2(out[1], 1);
-            dup2(err[1], 2);
-            for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
-            std::vector<char*> args;
-            for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-            args.push_back(nullptr);
-            execv(args[0], args.data());
-            _exit(127);
-        }
-        close(in[0]);
-        close(out[1]);
-        close(err[1]);
-        in_ = in[1];
-        out_ = out[0];
-        err_ = err[0];
+        const testsupport::Spawned child = testsupport::SpawnProcess(argv);
+        pid_ = child.pid;
+        in_ = child.in;
+        out_ = child.out;
+        err_ = child.err;
         fcntl(out_, F_SETFL, O_NONBLOCK);
         fcntl(err_, F_SETFL, O_NONBLOCK);
         // The script fits the pipe; standard input stays open, so the game waits for more

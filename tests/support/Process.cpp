@@ -14,7 +14,7 @@
 
 namespace testsupport {
 
-ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& input) {
+Spawned SpawnProcess(const std::vector<std::string>& argv) {
     // A child that exits without reading its input (a bad flag, say) must not
     // take the test down with SIGPIPE when we write to it.
     signal(SIGPIPE, SIG_IGN);
@@ -35,11 +35,17 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string
     close(in[0]);
     close(out[1]);
     close(err[1]);
+    return Spawned{pid, in[1], out[0], err[0]};
+}
+
+ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& input) {
+    const Spawned child = SpawnProcess(argv);
+    const pid_t pid = child.pid;
     ProcessResult r;
     std::size_t written = 0;
     bool inOpen = true;
     if (input.empty()) {
-        close(in[1]);
+        close(child.in);
         inOpen = false;
     }
     bool outOpen = true, errOpen = true;
@@ -48,15 +54,15 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string
         pollfd fds[3];
         int n = 0;
         int outIdx = -1, errIdx = -1, inIdx = -1;
-        if (outOpen) { fds[n] = {out[0], POLLIN, 0}; outIdx = n++; }
-        if (errOpen) { fds[n] = {err[0], POLLIN, 0}; errIdx = n++; }
-        if (inOpen) { fds[n] = {in[1], POLLOUT, 0}; inIdx = n++; }
+        if (outOpen) { fds[n] = {child.out, POLLIN, 0}; outIdx = n++; }
+        if (errOpen) { fds[n] = {child.err, POLLIN, 0}; errIdx = n++; }
+        if (inOpen) { fds[n] = {child.in, POLLOUT, 0}; inIdx = n++; }
         if (poll(fds, static_cast<nfds_t>(n), -1) < 0) break;
         if (inIdx >= 0 && (fds[inIdx].revents & (POLLOUT | POLLERR | POLLHUP))) {
-            const ssize_t w = write(in[1], input.data() + written, input.size() - written);
+            const ssize_t w = write(child.in, input.data() + written, input.size() - written);
             if (w > 0) written += static_cast<std::size_t>(w);
             if (w < 0 || written == input.size()) {
-                close(in[1]);
+                close(child.in);
                 inOpen = false;
             }
         }
@@ -70,10 +76,10 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string
                 open = false;
             }
         };
-        drain(outIdx, out[0], r.out, outOpen);
-        drain(errIdx, err[0], r.err, errOpen);
+        drain(outIdx, child.out, r.out, outOpen);
+        drain(errIdx, child.err, r.err, errOpen);
     }
-    if (inOpen) close(in[1]);
+    if (inOpen) close(child.in);
     int status = 0;
     waitpid(pid, &status, 0);
     if (WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);

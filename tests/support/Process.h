@@ -14,6 +14,15 @@ struct ProcessResult {
 
 ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& input);
 
+// A started child with pipes on its standard input, output and error (the
+// parent's ends). RunProcess is built on it; a test that must act while the
+// child runs (kill it, read as it goes) uses it directly.
+struct Spawned {
+    int pid = -1;
+    int in = -1, out = -1, err = -1;
+};
+Spawned SpawnProcess(const std::vector<std::string>& argv);
+
 // A fresh, empty folder under the system's temporary folder.
 std::string MakeTempDir(const std::string& prefix);
 
