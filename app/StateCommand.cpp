@@ -13,6 +13,8 @@
 #include "game/ui/LosePopup.h"
 #include "game/ui/MainMenu.h"
 #include "game/ui/NoInternetPopup.h"
+#include "game/rooms/RoomPopup.h"
+#include "game/rooms/RoomShopPopup.h"
 #include "game/ui/UIController.h"
 #include "game/ui/WinPopup.h"
 
@@ -40,6 +42,8 @@ nlohmann::ordered_json OpenScreens() {
     LoadingScreen* loading = ui->LoadingPopup.get();
     add("LoadingPopup", loading && loading->IsOpen());
     add("noInternetPopup", Shown(ui->noInternetPopup.get()));
+    add("RoomPopup", Shown(ui->RoomPopup.get()));
+    add("RoomShopPopup", Shown(ui->RoomShopPopup.get()));
     return open;
 }
 

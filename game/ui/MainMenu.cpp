@@ -8,6 +8,7 @@
 #include "game/ui/GamePlay.h"
 #include "game/ui/ListLevel.h"
 #include "game/ui/SoundManager.h"
+#include "game/rooms/RoomPopup.h"
 #include "game/ui/UIController.h"
 
 ENGINE_COMPONENT(MainMenu);
@@ -181,7 +182,7 @@ void MainMenu::OnClickSpinBtn() {
 
 void MainMenu::OnClickBtnRoom() {
     UIController::Instance()->StartFadeScreen(Callback<>([] {
-        // The room screen opens here once it exists.
+        if (RoomPopup* rooms = UIController::Instance()->RoomPopup.get()) rooms->OnOpen();
     }));
 }
 

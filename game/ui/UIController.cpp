@@ -10,6 +10,8 @@
 #include "game/level/GameController.h"
 #include "game/rewards/coins/CoinContainer.h"
 #include "game/rewards/coins/FlyViewManager.h"
+#include "game/rooms/RoomPopup.h"
+#include "game/rooms/RoomShopPopup.h"
 #include "game/ui/GamePlay.h"
 #include "game/ui/ListLevel.h"
 #include "game/ui/LoadingScreen.h"
@@ -31,10 +33,18 @@ void UIController::Describe(engine::TypeInfo<UIController>& t) {
         .Field("LoadingPopup", &UIController::LoadingPopup)
         .Field("noInternetPopup", &UIController::noInternetPopup)
         .Field("FlyViewManager", &UIController::FlyViewManager)
+        .Field("RoomPopup", &UIController::RoomPopup)
+        .Field("RoomShopPopup", &UIController::RoomShopPopup)
         .Field("_panelPopup", &UIController::_panelPopup)
         .Field("_fadeScreen", &UIController::_fadeScreen)
         .Method("FadeInPanel", &UIController::FadeInPanel)
         .Method("FadeOutPanel", &UIController::FadeOutPanel);
+}
+
+void UIController::Awake() {
+    // The cosmetics shop's data comes first once the shop exists.
+    if (::RoomPopup* rooms = RoomPopup.get()) rooms->InitializeData();
+    if (::RoomShopPopup* shop = RoomShopPopup.get()) shop->InitData();
 }
 
 void UIController::OnStart() {
@@ -67,7 +77,7 @@ void UIController::OnCoinChanged(int value, bool isUpdateCoinText) {
         if (GameController* gc = GameController::Instance()) gc->TotalCoinEarned(gc->TotalCoinEarned() + value);
     if (isUpdateCoinText)
         if (::CoinContainer* coins = CoinContainer.get()) coins->UpdateCoinText(SectionSettings::Coin());
-    // The room screen's badge follows the wallet here once the rooms exist.
+    if (::RoomPopup* rooms = RoomPopup.get()) rooms->CheckNotifitaion(SectionSettings::Coin());
 }
 
 void UIController::OnHintChanged(int value) {

@@ -20,6 +20,8 @@ class CoinContainer;
 class LoadingScreen;
 class NoInternetPopup;
 class FlyViewManager;
+class RoomPopup;
+class RoomShopPopup;
 
 class UIController : public Singleton<UIController> {
 public:
@@ -32,6 +34,8 @@ public:
     engine::Ref<LoadingScreen> LoadingPopup;
     engine::Ref<NoInternetPopup> noInternetPopup;
     engine::Ref<::FlyViewManager> FlyViewManager;
+    engine::Ref<::RoomPopup> RoomPopup;
+    engine::Ref<::RoomShopPopup> RoomShopPopup;
     engine::Ref<engine::ui::Image> _panelPopup;
     engine::Ref<engine::ui::Image> _fadeScreen;
 
@@ -51,6 +55,10 @@ public:
     void FadeOutPanel();
 
     static void Describe(engine::TypeInfo<UIController>& t);
+
+protected:
+    // The catalogues that screens read exist before any screen opens.
+    void Awake() override;
 
 private:
     engine::Routine FadeIn(float target, engine::Ref<engine::ui::Image> image, float time, Callback<> callback);
