@@ -16,6 +16,7 @@
 #include "game/foundation/Utility.h"
 #include "game/level/Interactions.h"
 #include "game/rewards/shop/Wardrobe.h"
+#include "game/rooms/Isometric2D.h"
 #include "game/rooms/RoomItem.h"
 #include "game/rooms/RoomPopup.h"
 #include "game/ui/SoundManager.h"
@@ -229,12 +230,15 @@ void Room::GenerateCoinIcon() {
     for (int i = 0; i < n; ++i) {
         engine::SceneObject* coin = engine::Templates::Instantiate(scene(), coinIcon.path, &gameObject());
         if (!coin) return;
+        // Numbered through the room's life, so every coin lying in it has its own name.
+        coin->setName("Coin_" + std::to_string(++coinsSpawned_));
         engine::Transform* spot =
             coinRandomTrans[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(coinRandomTrans.size())))].get();
         if (!spot) continue;
         const engine::Vec3 p = spot->position();
         coin->transform().setPosition(
             {p.x + engine::Random::Range(-0.5f, 0.5f), p.y + engine::Random::Range(-0.2f, 0.2f), p.z});
+        if (auto* depth = coin->GetComponent<Isometric2D>()) depth->Apply();
     }
 }
 

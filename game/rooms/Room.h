@@ -73,6 +73,7 @@ private:
     engine::Ref<engine::Transform> currentTrans;
     engine::RoutineHandle moveRoutine_;
     float timeToGenerateCoin = 0;
+    int coinsSpawned_ = 0;
     bool open_ = false;
 };
 

@@ -85,6 +85,8 @@ void RoomPopup::InitializeData() {
     if (added) SectionSettings::SetListRoomUnlocks(ListRoomUnlocks);
     OnToggleChange(false);
     roomOpenID_ = 1;
+    // The badges follow the wallet from the start, not only from its first change.
+    CheckNotifitaion(SectionSettings::Coin());
 }
 
 void RoomPopup::OnOpen() {
