@@ -11,6 +11,8 @@
 #include "game/foundation/TaskUtil.h"
 #include "game/level/Effects.h"
 #include "game/level/Level.h"
+#include "game/rewards/offers/ItemOffers.h"
+#include "game/rewards/offers/ShopUnlockPopup.h"
 #include "engine/input/Input.h"
 #include "game/services/Bridge.h"
 #include "game/ui/GamePlay.h"
@@ -112,6 +114,12 @@ engine::Routine GameController::ConnectionWatch() {
     }
 }
 
+engine::Routine GameController::OpenUnlockPopupSoon() {
+    co_await engine::Wait(0.5f);
+    UIController* ui = UIController::Existing();
+    if (ShopUnlockPopup* gift = ui ? ui->ShopUnlockPopup.get() : nullptr) gift->OnOpen();
+}
+
 void GameController::LoadLevel(int id, bool isPlayLevelAds) {
     id = std::clamp(id, 1, SectionSettings::TotalLevel);
     UIController* ui = UIController::Existing();
@@ -144,7 +152,12 @@ void GameController::LoadLevel(int id, bool isPlayLevelAds) {
     if (hud)
         if (engine::SceneObject* hint = hud->BtnHint.get()) hint->SetActive(id >= 3);
     if (Bridge* bridge = Bridge::Instance()) bridge->SendEventLoadLevel(id);
-    // The item-unlock offer on levels 3, 8, 13 ... joins here with the shop.
+    // The gift is picked at every first load of a level, and offered on levels 3, 8, 13 ...
+    if (!isReplayLevel_) {
+        ShopUnlockPopup* gift = ui ? ui->ShopUnlockPopup.get() : nullptr;
+        const bool offered = gift && gift->CanOpen();
+        if (offered && IsGiftLevel(id)) StartRoutine(OpenUnlockPopupSoon());
+    }
     isReplayLevel_ = false;
 }
 
