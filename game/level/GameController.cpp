@@ -90,7 +90,10 @@ void GameController::OnLoadingComplete() {
         if (SectionSettings::FirstOpen()) SectionSettings::FirstOpen(false);
         if (MainMenu* menu = ui->MainMenu.get()) menu->OnClose();
         if (GamePlay* hud = ui->GamePlay.get()) hud->OnOpen();
+        // The level's script plays it from the moment it loads, so no gift covers it.
+        giftOnLoad_ = false;
         LoadLevel(level, false);
+        giftOnLoad_ = true;
         ChangeState(GameState::GamePlay);
         return;
     }
@@ -156,7 +159,7 @@ void GameController::LoadLevel(int id, bool isPlayLevelAds) {
     if (!isReplayLevel_) {
         ShopUnlockPopup* gift = ui ? ui->ShopUnlockPopup.get() : nullptr;
         const bool offered = gift && gift->CanOpen();
-        if (offered && IsGiftLevel(id)) StartRoutine(OpenUnlockPopupSoon());
+        if (offered && giftOnLoad_ && IsGiftLevel(id)) StartRoutine(OpenUnlockPopupSoon());
     }
     isReplayLevel_ = false;
 }
