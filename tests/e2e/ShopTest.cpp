@@ -154,4 +154,161 @@ TEST_F(Shop, AFirstRunOwnsTheFirstAndBonusItemsAndWearingOneStoresOnlyTheWornKey
     EXPECT_FALSE(Open(Nth(a, "state", 1), "ShopPopup"));
 }
 
+// A video item is won only when its video is watched to the end: then it is
+// owned (appended), worn and its cell shows it; otherwise nothing changes.
+TEST_F(Shop, AVideoCellIsWonOnlyByAVideoWatchedToTheEnd) {
+    struct Case {
+        const char* outcome;
+        const char* tab;
+        const char* item;
+        const char* listKey;
+        const char* wornKey;
+    };
+    const Case cases[] = {{"reward", "hat", "Hat1", "ListBallActivesKey", "CurrentBallDataKey"},
+                          {"skip", "hat", "Hat1", "ListBallActivesKey", "CurrentBallDataKey"},
+                          {"fail", "hat", "Hat1", "ListBallActivesKey", "CurrentBallDataKey"},
+                          {"nofill", "hat", "Hat1", "ListBallActivesKey", "CurrentBallDataKey"},
+                          {"reward", "skin", "Skin2", "ListPetActivesKey", "CurrentPetDataKey"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.item) + " " + c.outcome);
+        FreshInstall();
+        const std::string page = std::string(c.tab) == "hat" ? "Hats" : "Skins";
+        auto a = Answers(std::string(kLoading) + "prefs\ntap @hud.shop\nwait 0.6\ntap @shop.tab." + c.tab + "\nads " +
+                         c.outcome + "\ntap @shop.item." + c.item + "\n" + kVideo + "prefs\nget @shop.item." + c.item +
+                         "\nget " + page + "/Content/" + c.item + "/Ads\nget GamePlay/UnlockItem/Icon\n");
+        const json before = Nth(a, "prefs", 0), after = Nth(a, "prefs", 1);
+        const bool won = std::string(c.outcome) == "reward";
+        json list = json::parse(Pref(before, c.listKey).get<std::string>());
+        if (won) list.push_back(c.item);
+        EXPECT_EQ(json::parse(Pref(after, c.listKey).get<std::string>()), list);
+        EXPECT_EQ(Pref(after, c.wornKey), won ? json(c.item) : json());
+        EXPECT_EQ(Nth(a, "get", 0)["sprite"], won ? "Sprites/UI/ShopCell_use" : "Sprites/UI/ShopCell_lock");
+        EXPECT_EQ(Nth(a, "get", 1)["active"], !won);
+        // The HUD's suggestion was picked again and offers something still to win.
+        if (won) EXPECT_NE(Nth(a, "get", 2)["sprite"], std::string("Shop/HatReward/") + c.item) << Nth(a, "get", 2);
+    }
+}
+
+// Every offer is an item won by video that the player does not own: with every
+// video hat owned, the suggestion and the gift offer skins; with every video
+// item owned there is no suggestion anywhere and the gift popup never opens.
+TEST_F(Shop, OffersNameOnlyVideoItemsNotOwnedAndVanishWhenNoneIsLeft) {
+    const std::string allHats = OwnedList(CatalogueIds("Hat", "Video"));
+    for (int seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(seed);
+        FreshInstall();
+        auto a = Answers(std::string(kReturning) + "setpref LastLevelKey int 3\nsetpref ListBallActivesKey string " +
+                             allHats + "\nrestart\n" + kLoading +
+                             "tap @menu.play\nwait 1.2\nstate\nget GamePlay/UnlockItem/Icon\n"
+                             "get ShopUnlockPopup/Container/Card/Icon\n",
+                         {"--seed", std::to_string(seed)});
+        EXPECT_TRUE(Open(Nth(a, "state", -1), "ShopUnlockPopup")) << Nth(a, "state", -1);
+        for (int g : {0, 1}) {
+            const std::string icon = Nth(a, "get", g)["sprite"];
+            EXPECT_EQ(icon.rfind("Shop/HatReward/Skin", 0), 0u) << icon;
+        }
+    }
+    FreshInstall();
+    auto a = Answers(std::string(kReturning) + "setpref LastLevelKey int 3\nsetpref ListBallActivesKey string " + allHats +
+                     "\nsetpref ListPetActivesKey string " + OwnedList(CatalogueIds("Skin", "Video")) + "\nrestart\n" +
+                     kLoading + "tap @menu.play\nwait 1.2\nstate\nget @hud.unlockitem\n" + LevelScript(3) +
+                     "wait 1.6\nstate\nget @win.unlockitem\n");
+    const json playing = Nth(a, "state", 0), won = Nth(a, "state", 1);
+    EXPECT_FALSE(Open(playing, "ShopUnlockPopup")) << playing;
+    EXPECT_EQ(Nth(a, "get", 0)["active"], false);
+    EXPECT_TRUE(Open(won, "WinPopup")) << won;
+    EXPECT_EQ(Nth(a, "get", 1)["active"], false);
+}
+
+// A suggestion's video wears its item and hides the icon; the analytics event
+// says whether it was taken on the HUD or on the win popup.
+TEST_F(Shop, TakingASuggestionWearsItsItemAndSaysWhereItWasTaken) {
+    struct Case {
+        const char* where;
+        std::string before;
+        const char* id;
+        const char* event;
+    };
+    const Case cases[] = {{"HUD", "wait 0.5\n", "hud.unlockitem", "Item_Reward_GamePlay"},
+                          {"win popup", LevelScript(1) + "wait 1.6\n", "win.unlockitem", "Item_Reward_Win"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        FreshInstall();
+        const std::string icon = std::string(c.id) == "hud.unlockitem" ? "GamePlay/UnlockItem/Icon" : "WinPopup/Container/UnlockItem/Icon";
+        auto a = Answers(c.before + "get " + icon + "\nads reward\ntap @" + c.id + "\n" + kVideo + "get @" + c.id +
+                             "\nprefs\nevents\n",
+                         {"--level", "1"});
+        const std::string offered = Nth(a, "get", 0)["sprite"];
+        const std::string item = offered.substr(offered.rfind('/') + 1);
+        const json prefs = Nth(a, "prefs", 0);
+        const bool hat = item.rfind("Hat", 0) == 0;
+        EXPECT_EQ(Pref(prefs, hat ? "CurrentBallDataKey" : "CurrentPetDataKey"), item) << offered;
+        EXPECT_EQ(Nth(a, "get", 1)["active"], false);
+        const auto names = EventNames(Nth(a, "events", 0));
+        EXPECT_TRUE(Has(names, c.event));
+        EXPECT_EQ(Has(names, "Item_Reward_GamePlay") + Has(names, "Item_Reward_Win"), 1);
+    }
+}
+
+// The gift popup follows the first load of levels 3, 8, 13 ..., not a replay
+// and not level 4; its refusal grows in 3 s after it opened. Its video wears
+// the gift; the analytics event goes out whatever the video does.
+TEST_F(Shop, TheGiftPopupComesWithLevelsThreeEightThirteenButNotOnAReplay) {
+    for (const auto& [level, opens] : std::vector<std::pair<int, bool>>{{3, true}, {8, true}, {13, true}, {4, false}}) {
+        SCOPED_TRACE(level);
+        FreshInstall();
+        auto a = Answers(std::string(kReturning) + "setpref LastLevelKey int " + std::to_string(level) + "\nrestart\n" +
+                         kLoading + "tap @menu.play\nwait 0.3\nstate\nwait 0.4\nstate\n");
+        EXPECT_FALSE(Open(Nth(a, "state", 0), "ShopUnlockPopup"));  // 0.5 s after the load
+        EXPECT_EQ(Open(Nth(a, "state", 1), "ShopUnlockPopup"), opens) << Nth(a, "state", 1);
+    }
+    {
+        FreshInstall();
+        auto a = Answers(std::string(kReturning) + "setpref LastLevelKey int 3\nrestart\n" + kLoading +
+                         "tap @menu.play\nwait 1\nget @giftpopup.loseit\nwait 3\nget @giftpopup.loseit\n"
+                         "tap @giftpopup.loseit\nstate\ntap @hud.replay\nwait 1.5\nstate\n");
+        EXPECT_EQ(Nth(a, "get", 0)["scale"][0], 0);
+        EXPECT_NEAR(Nth(a, "get", 1)["scale"][0].get<double>(), 0.01, 1e-4);  // full size on the 1/100 canvas
+        EXPECT_FALSE(Open(Nth(a, "state", 0), "ShopUnlockPopup"));
+        EXPECT_EQ(Nth(a, "state", 1)["level"]["id"], 3);
+        EXPECT_FALSE(Open(Nth(a, "state", 1), "ShopUnlockPopup"));
+    }
+    for (const char* outcome : {"reward", "skip"}) {
+        SCOPED_TRACE(outcome);
+        FreshInstall();
+        auto a = Answers(std::string(kReturning) + "setpref LastLevelKey int 8\nrestart\n" + kLoading +
+                         "tap @menu.play\nwait 1\nget ShopUnlockPopup/Container/Card/Icon\nads " + outcome +
+                         "\ntap @giftpopup.getit\n" + kVideo + "state\nprefs\nevents\n");
+        const bool won = std::string(outcome) == "reward";
+        const std::string offered = Nth(a, "get", 0)["sprite"];
+        const std::string item = offered.substr(offered.rfind('/') + 1);
+        const json prefs = Nth(a, "prefs", 0);
+        const bool hat = item.rfind("Hat", 0) == 0;
+        EXPECT_EQ(Pref(prefs, hat ? "CurrentBallDataKey" : "CurrentPetDataKey"), won ? json(item) : json()) << offered;
+        EXPECT_EQ(Open(Nth(a, "state", 0), "ShopUnlockPopup"), !won);
+        EXPECT_TRUE(Has(EventNames(Nth(a, "events", 0)), "Item_Reward_Popup"));
+    }
+}
+
+// The coin popup pays 50 coins for a finished video and will not close while
+// they fly to the counter; once they have landed, close closes it.
+TEST_F(Shop, TheCoinPopupPaysFiftyForAVideoAndStaysOpenWhileTheCoinsFly) {
+    auto a = Answers(std::string(kReturning) + "restart\n" + kLoading +
+                     "tap @coins.counter\nwait 0.6\nstate\nads reward\ntap @coinpopup.free\nwait 5.4\n"
+                     "tap @coinpopup.close\nstate\nwait 2\ntap @coinpopup.close\nstate\n"
+                     "tap @coins.counter\nwait 0.6\nads skip\ntap @coinpopup.free\n" +
+                     kVideo + "tap @coinpopup.close\nstate\n");
+    const json open = Nth(a, "state", 0), flying = Nth(a, "state", 1), landed = Nth(a, "state", 2),
+               skipped = Nth(a, "state", 3);
+    EXPECT_TRUE(Open(open, "ShopCoinPopup")) << open;
+    EXPECT_TRUE(Open(open, "CoinContainer")) << open;
+    EXPECT_EQ(open["gameState"], "UI");
+    EXPECT_EQ(flying["coins"], 50) << flying;
+    EXPECT_TRUE(Open(flying, "ShopCoinPopup")) << flying;
+    EXPECT_FALSE(Open(landed, "ShopCoinPopup")) << landed;
+    EXPECT_TRUE(Open(landed, "MainMenu")) << landed;
+    EXPECT_EQ(skipped["coins"], 50) << skipped;
+    EXPECT_FALSE(Open(skipped, "ShopCoinPopup")) << skipped;
+}
+
 }  // namespace
