@@ -20,6 +20,9 @@ class CoinContainer;
 class LoadingScreen;
 class NoInternetPopup;
 class FlyViewManager;
+class ShopPopup;
+class ShopUnlockPopup;
+class ShopCoinPopup;
 
 class UIController : public Singleton<UIController> {
 public:
@@ -34,6 +37,9 @@ public:
     engine::Ref<::FlyViewManager> FlyViewManager;
     engine::Ref<engine::ui::Image> _panelPopup;
     engine::Ref<engine::ui::Image> _fadeScreen;
+    engine::Ref<::ShopPopup> ShopPopup;
+    engine::Ref<::ShopUnlockPopup> ShopUnlockPopup;
+    engine::Ref<::ShopCoinPopup> ShopCoinPopup;
 
     bool IsFlyingCoin() const { return isFlyingCoin_; }
 
@@ -51,6 +57,9 @@ public:
     void FadeOutPanel();
 
     static void Describe(engine::TypeInfo<UIController>& t);
+
+protected:
+    void Awake() override;
 
 private:
     engine::Routine FadeIn(float target, engine::Ref<engine::ui::Image> image, float time, Callback<> callback);
