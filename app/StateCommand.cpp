@@ -7,6 +7,9 @@
 #include "game/level/Level.h"
 #include "game/rewards/coins/CoinContainer.h"
 #include "game/rewards/coins/FlyViewManager.h"
+#include "game/rewards/coins/ShopCoinPopup.h"
+#include "game/rewards/offers/ShopUnlockPopup.h"
+#include "game/rewards/shop/ShopPopup.h"
 #include "game/ui/GamePlay.h"
 #include "game/ui/ListLevel.h"
 #include "game/ui/LoadingScreen.h"
@@ -44,6 +47,9 @@ nlohmann::ordered_json OpenScreens() {
     add("noInternetPopup", Shown(ui->noInternetPopup.get()));
     add("RoomPopup", Shown(ui->RoomPopup.get()));
     add("RoomShopPopup", Shown(ui->RoomShopPopup.get()));
+    add("ShopPopup", Shown(ui->ShopPopup.get()));
+    add("ShopUnlockPopup", Shown(ui->ShopUnlockPopup.get()));
+    add("ShopCoinPopup", Shown(ui->ShopCoinPopup.get()));
     return open;
 }
 

@@ -59,6 +59,10 @@ def room_openings(played):
     return openings
 
 
+def is_gift_level(n):
+    return n >= 3 and (n - 3) % 5 == 0
+
+
 def build_script(played, screenshots):
     lines = ['wait 7.2', 'state']  # the loading bar, then level 1 under the HUD
     rooms = room_openings(played)
@@ -72,6 +76,10 @@ def build_script(played, screenshots):
         lines += ['wait 2', f'# won {n}', 'state', 'tap @win.next', 'wait 1.2']
         if n in rooms:
             lines += [f'# room screen after {n}', 'state', 'tap @room.close', 'wait 1.2']
+        if is_gift_level(n + 1) and n + 1 in played:
+            # The gift popup comes up over levels 3, 8, 13 ...; a new player refuses it
+            # once its refusal has grown in (3 s after it opened).
+            lines += ['wait 3.6', 'tap @giftpopup.loseit', 'wait 0.6']
     lines += ['state', 'prefs', 'log', 'quit']
     return '\n'.join(lines) + '\n'
 

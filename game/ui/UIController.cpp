@@ -10,6 +10,9 @@
 #include "game/level/GameController.h"
 #include "game/rewards/coins/CoinContainer.h"
 #include "game/rewards/coins/FlyViewManager.h"
+#include "game/rewards/coins/ShopCoinPopup.h"
+#include "game/rewards/offers/ShopUnlockPopup.h"
+#include "game/rewards/shop/ShopPopup.h"
 #include "game/rooms/RoomPopup.h"
 #include "game/rooms/RoomShopPopup.h"
 #include "game/ui/GamePlay.h"
@@ -37,14 +40,18 @@ void UIController::Describe(engine::TypeInfo<UIController>& t) {
         .Field("RoomShopPopup", &UIController::RoomShopPopup)
         .Field("_panelPopup", &UIController::_panelPopup)
         .Field("_fadeScreen", &UIController::_fadeScreen)
+        .Field("ShopPopup", &UIController::ShopPopup)
+        .Field("ShopUnlockPopup", &UIController::ShopUnlockPopup)
+        .Field("ShopCoinPopup", &UIController::ShopCoinPopup)
         .Method("FadeInPanel", &UIController::FadeInPanel)
         .Method("FadeOutPanel", &UIController::FadeOutPanel);
 }
 
+// The catalogues exist before any screen opens: the shop first, then the rooms and the room shop.
 void UIController::Awake() {
-    // The cosmetics shop's data comes first once the shop exists.
+    if (::ShopPopup* shop = ShopPopup.get()) shop->InitData();
     if (::RoomPopup* rooms = RoomPopup.get()) rooms->InitializeData();
-    if (::RoomShopPopup* shop = RoomShopPopup.get()) shop->InitData();
+    if (::RoomShopPopup* roomShop = RoomShopPopup.get()) roomShop->InitData();
 }
 
 void UIController::OnStart() {

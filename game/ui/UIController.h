@@ -22,6 +22,9 @@ class NoInternetPopup;
 class FlyViewManager;
 class RoomPopup;
 class RoomShopPopup;
+class ShopPopup;
+class ShopUnlockPopup;
+class ShopCoinPopup;
 
 class UIController : public Singleton<UIController> {
 public:
@@ -38,6 +41,9 @@ public:
     engine::Ref<::RoomShopPopup> RoomShopPopup;
     engine::Ref<engine::ui::Image> _panelPopup;
     engine::Ref<engine::ui::Image> _fadeScreen;
+    engine::Ref<::ShopPopup> ShopPopup;
+    engine::Ref<::ShopUnlockPopup> ShopUnlockPopup;
+    engine::Ref<::ShopCoinPopup> ShopCoinPopup;
 
     bool IsFlyingCoin() const { return isFlyingCoin_; }
 
@@ -57,7 +63,6 @@ public:
     static void Describe(engine::TypeInfo<UIController>& t);
 
 protected:
-    // The catalogues that screens read exist before any screen opens.
     void Awake() override;
 
 private:
