@@ -720,20 +720,9 @@ def shop_screen():
     vehicles = ["Normal", "Vehicle1", "Vehicle2", "Vehicle3"]
     cells = []
     for i, v in enumerate(vehicles):
-        path = f"Container/Card/VehicleTab/Cell_{v}"
-        cells.append({"name": f"Cell_{v}", "id": f"roomshop.item.{v}", "components": [
-            rect(size=(300, 260), pos=(-170 + (i % 2) * 340, 20 - (i // 2) * 290)),
-            image("Sprites/UI/Room_cell_lock"), button("VehicleShopItem.OnItemClick", path),
-            {"type": "VehicleShopItem", "VehicleID": v, "_image": ref(path),
-             "_spriteLock": "Sprites/UI/Room_cell_lock", "_spriteActive": "Sprites/UI/Room_cell_owned",
-             "_spriteUse": "Sprites/UI/Room_cell_current",
-             "_adsIcon": ref(f"{path}/Video"), "_tickIcon": ref(f"{path}/Tick")}],
-            "children": [
-                {"name": "Picture", "components": [rect(size=(200, 200), pos=(0, 12)),
-                                                   image(f"Shop/HatReward/Vehicle_{v}", False, aspect=True)]},
-                {"name": "Tick", "active": False, "components": [rect(size=(70, 70), pos=(112, 92)), image("Sprites/UI/Tick", False)]},
-                {"name": "Video", "active": False, "components": [rect(size=(170, 56), pos=(0, -100)), image("Sprites/UI/Room_price", False)],
-                 "children": [{"name": "Icon", "components": [rect(size=(56, 56)), image("Sprites/UI/Icon_video", False)]}]}]})
+        cells.append({"template": "Screens/ShopItem", "name": f"Cell_{v}", "id": f"roomshop.item.{v}", "components": [
+            {"type": "RectTransform", "sizeDelta": [300, 270], "anchoredPosition": [-170 + (i % 2) * 340, 150 - (i // 2) * 300]},
+            {"type": "ShopItem", "Data": f"Data/Shop/Vehicle_{v}"}]})
     card = {"name": "Card", "components": [rect(size=(920, 1500), pos=(0, -40)), image("Sprites/UI/Popup_card")], "children": [
         {"name": "Title", "components": [rect((0.5, 1), (620, 130), (0, -10)), image("Sprites/UI/Header_banner", False)],
          "children": [{"name": "Text", "components": [rect(size=(560, 100), pos=(0, 8)), label("ROOM SHOP", 56)]}]},
@@ -742,8 +731,9 @@ def shop_screen():
             {"type": "Toggle", "isOn": True, "onValueChanged": [{"target": "", "call": "RoomShopPopup.OnToggleChange"}]}],
          "children": [{"name": "Text", "components": [rect(stretch=True), label("VEHICLES", 44)]}]},
         # Pip on the worn vehicle, dressed by its listener whenever the vehicle changes.
-        {"name": "Preview", "position": [0, 0, 0], "components": [
-            rect((0.5, 1), (300, 360), (0, -560)),
+        # Pip's skeleton is in world units: 110 interface pixels to the unit.
+        {"name": "Preview", "scale": 110, "components": [
+            rect((0.5, 1), (3, 3), (0, -700)),
             {"type": "SkeletonGraphic", "skeletonData": "Skeletons/Pip", "animationName": "ride-walk-idle", "loop": True},
             {"type": "ShopEventListener", "_dataType": "Vehicle", "_skeletonGraphic": ref("Container/Card/Preview")}]},
         {"name": "VehicleTab", "components": [rect((0.5, 0), (920, 640), (0, 400))], "children": cells},

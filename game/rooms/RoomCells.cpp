@@ -2,7 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "game/foundation/SectionSettings.h"
-#include "game/rewards/coins/CoinContainer.h"
+#include "game/rewards/coins/ShopCoinPopup.h"
 #include "game/rooms/Room.h"
 #include "game/rooms/RoomPopup.h"
 #include "game/services/Bridge.h"
@@ -81,9 +81,8 @@ void RoomCellView::OnCellClick() {
             if (SectionSettings::Coin() >= rooms::kItemPrice) {
                 UIController::Instance()->OnCoinChanged(-rooms::kItemPrice, true);
                 screen->ChangeItemOfRoom(this, true);
-            } else if (CoinContainer* coins = UIController::Instance()->CoinContainer.get()) {
-                // The coin popup, for coins by video.
-                coins->ShowCoinPopup();
+            } else if (ShopCoinPopup* popup = UIController::Instance()->ShopCoinPopup.get()) {
+                popup->OnOpen();
             }
             break;
         case RoomUnlockType::Bonus: break;
