@@ -324,7 +324,7 @@ FLOOR_LINE = -0.6
 ROOMS = {
     1: {"bg": ("#fde6d8", ("#e8c7a0", "#d4ad82"), "#ffffff", "#fbdccb"), "sleep": (-1.0, -3.0),
         "groups": [
-            ("Room1Window", (-2.6, 2.8), [("Window_coral", lambda: window("coral", "wood"), "Bonus"),
+            ("Room1Window", (-2.6, 2.6), [("Window_coral", lambda: window("coral", "wood"), "Bonus"),
                                            ("Window_blue", lambda: window("blue", "yellow"), "Coin"),
                                            ("Window_round", lambda: round_window("mint", "cream"), "Video")]),
             ("Room1Sofa", (0.2, 0.2), [("Sofa_red", lambda: sofa("red", "pink"), "Bonus", "focus:happy"),
@@ -332,7 +332,7 @@ ROOMS = {
                                         ("Sofa_purple", lambda: sofa("purple", "pink"), "Video", "focus:happy")]),
             ("Room1Table", (1.7, -3.5), [("Table_wood", lambda: coffee_table("wood", "mint"), "Bonus"),
                                            ("Table_round", lambda: round_table("white", "red"), "Coin")]),
-            ("Room1Shelf", (2.6, 3.0), [("Shelf_wood", lambda: shelf("wood", "red"), "Bonus"),
+            ("Room1Shelf", (2.4, 2.8), [("Shelf_wood", lambda: shelf("wood", "red"), "Bonus"),
                                          ("Shelf_white", lambda: shelf("white", "purple"), "Video")]),
             ("Room1Tivi", (3.3, 0.5), [("Tv_grey", lambda: tv("grey", "wood", False), "Bonus", "swap", lambda: tv("grey", "wood", True)),
                                         ("Tv_red", lambda: tv("red", "white", False), "Coin", "swap", lambda: tv("red", "white", True))]),
@@ -363,12 +363,12 @@ ROOMS = {
                                           ("Nightstand_mint", lambda: nightstand("mint", "pink"), "Coin")]),
             ("Room3Lamp", (-3.9, 0.9), [("Lamp_coral", lambda: lamp("coral", "night", False), "Bonus", "swap", lambda: lamp("coral", "night", True)),
                                          ("Lamp_teal", lambda: lamp("teal", "wood", False), "Video", "swap", lambda: lamp("teal", "wood", True))]),
-            ("Room3Window", (2.8, 3.2), [("Window_bed_blue", lambda: window("denim", "white"), "Bonus"),
+            ("Room3Window", (2.0, 2.6), [("Window_bed_blue", lambda: window("denim", "white"), "Bonus"),
                                           ("Window_bed_round", lambda: round_window("yellow", "white"), "Coin")]),
         ]},
     4: {"bg": ("#2f2a52", ("#9b7fd6", "#8366c2"), "#5b4a6b", "#37305e"), "sleep": (3.4, -3.6),
         "groups": [
-            ("Room4Disco", (0, 5.0), [("Disco_silver", lambda: disco("grey", "yellow"), "Bonus", "showhide"),
+            ("Room4Disco", (1.4, 3.3), [("Disco_silver", lambda: disco("grey", "yellow"), "Bonus", "showhide"),
                                        ("Disco_gold", lambda: disco("yellow", "pink"), "Video", "showhide")]),
             ("Room4Piano", (-2.6, 0.75), [("Piano_black", lambda: piano("night", "yellow"), "Bonus", "focus:happy"),
                                            ("Piano_red", lambda: piano("red", "white"), "Coin", "focus:happy")]),
@@ -381,7 +381,7 @@ ROOMS = {
                                           ("Dining_table_blue", lambda: dining_table("white", "blue"), "Coin", "focus:happy")]),
             ("Room5Cabinet", (-1.5, 1.0), [("Cabinet_mint", lambda: cabinet("mint", "wood"), "Bonus"),
                                             ("Cabinet_yellow", lambda: cabinet("yellow", "white"), "Video")]),
-            ("Room5KitchenHood", (-1.5, 3.9), [("Hood_grey", lambda: hood("grey", "night"), "Bonus"),
+            ("Room5KitchenHood", (-1.5, 3.6), [("Hood_grey", lambda: hood("grey", "night"), "Bonus"),
                                                 ("Hood_red", lambda: hood("red", "grey"), "Coin")]),
             ("Room5Refrigerator", (3.2, 1.3), [("Fridge_white", lambda: fridge("white", "grey"), "Bonus", "swap", lambda: fridge_open("white", "grey")),
                                                 ("Fridge_blue", lambda: fridge("blue", "white"), "Video", "swap", lambda: fridge_open("blue", "white"))]),
@@ -479,7 +479,7 @@ def item_object(room, p, focus_spots):
                      "soundChoose": "Sounds/level/snore" if anim == "sleep" else "Sounds/level/correct"})
     elif kind == "showhide":
         if p["group"] == "Room4Disco":
-            child = {"name": "Lights", "active": False, "position": [0, -3.6, 0], "components": [
+            child = {"name": "Lights", "active": False, "position": [-1.4, -3.4, 0], "components": [
                 {"type": "SpriteRenderer", "sprite": "Sprites/Room/Disco_lights", "sortingOrder": 1}]}
         else:
             child = {"name": "Notes", "active": False, "position": [0, round(h / 2 + 0.4, 2), 0], "components": [
