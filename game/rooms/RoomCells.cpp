@@ -70,7 +70,8 @@ void RoomCellView::OnCellClick() {
     switch (UnlockType) {
         case RoomUnlockType::Video: {
             engine::Ref<RoomCellView> self = ref<RoomCellView>();
-            if (Bridge* bridge = Bridge::Instance()) bridge->ShowRewardedAd(Callback<>([self] {
+            if (Bridge* bridge = Bridge::Instance())
+                bridge->ShowRewardedAd(Callback<>([self] {
                     RoomCellView* cell = self.get();
                     RoomPopup* s = Screen();
                     if (cell && s) s->ChangeItemOfRoom(cell, true);

@@ -19,8 +19,8 @@ namespace {
 constexpr const char* kLoading = "wait 7.2\n";
 // Past the first launch, at a given progress, on the menu.
 std::string Launch(int lastLevel, int coins = 0) {
-    return "setpref FirstOpenKey int 0\nsetpref LastLevelKey int " + std::to_string(lastLevel) + "\nsetpref CoinKey int " +
-           std::to_string(coins) + "\nrestart\n" + kLoading;
+    return "setpref FirstOpenKey int 0\nsetpref LastLevelKey int " + std::to_string(lastLevel) +
+           "\nsetpref CoinKey int " + std::to_string(coins) + "\nrestart\n" + kLoading;
 }
 // The menu's room button fades the screen, then the room screen opens and the room starts.
 constexpr const char* kOpenRoom = "tap @menu.room\nwait 1\n";
@@ -78,7 +78,9 @@ protected:
         const json v = Pref(prefs, key);
         return v.is_string() ? json::parse(v.get<std::string>()).get<std::vector<int>>() : std::vector<int>{};
     }
-    static bool Has(const std::vector<int>& list, int id) { return std::find(list.begin(), list.end(), id) != list.end(); }
+    static bool Has(const std::vector<int>& list, int id) {
+        return std::find(list.begin(), list.end(), id) != list.end();
+    }
     static int Events(const std::vector<json>& a, const std::string& name) {
         int n = 0;
         const json events = Nth(a, "events", -1);
@@ -110,8 +112,8 @@ TEST_F(Rooms, TheLivingRoomIsLockedBelowLevelFiveAndOpenFromIt) {
 // (owning the bonus pieces too); a later start keeps the stored lists as they are.
 TEST_F(Rooms, TheFirstSetupPlacesAndOwnsTheDefaultPiecesAndALaterStartKeepsTheLists) {
     auto a = Answers(std::string(kLoading) + "prefs\nlog\nrestart\n" + kLoading + "prefs\n" + Launch(5) + kOpenRoom +
-                     "get @room.cell.0\nget @room.cell.1\nget @room.cell.52\nget " + kRoom1 + "/Items/Window_coral\nget " +
-                     kRoom1 + "/Items/Window_blue\n");
+                     "get @room.cell.0\nget @room.cell.1\nget @room.cell.52\nget " + kRoom1 +
+                     "/Items/Window_coral\nget " + kRoom1 + "/Items/Window_blue\n");
     const json first = Nth(a, "prefs", 0), second = Nth(a, "prefs", 1);
     const std::vector<int> placed = IntList(first, "CurrentRoomDataKey"), owned = IntList(first, "ListRoomUnlockKey");
     // The first piece of group g has the real id g followed by 0.
@@ -146,9 +148,10 @@ TEST_F(Rooms, CoinPiecesCostTwoHundredAndOwnedPiecesArePlacedForFree) {
     for (const Case c : {Case{200, true}, Case{199, false}}) {
         SCOPED_TRACE(c.coins);
         FreshInstall();
-        auto a = Answers(Launch(5, c.coins) + kOpenRoom + "tap @room.group.2\ntap @room.cell.11\nwait 0.5\nstate\nprefs\n" +
-                         "get " + kRoom1 + "/Items/Sofa_red\nget " + kRoom1 + "/Items/Sofa_teal\nget @room.cell.10\n" +
-                         "tap @room.cell.10\nwait 0.5\nstate\nprefs\nget " + kRoom1 + "/Items/Sofa_red\nevents\n");
+        auto a =
+            Answers(Launch(5, c.coins) + kOpenRoom + "tap @room.group.2\ntap @room.cell.11\nwait 0.5\nstate\nprefs\n" +
+                    "get " + kRoom1 + "/Items/Sofa_red\nget " + kRoom1 + "/Items/Sofa_teal\nget @room.cell.10\n" +
+                    "tap @room.cell.10\nwait 0.5\nstate\nprefs\nget " + kRoom1 + "/Items/Sofa_red\nevents\n");
         const json afterBuy = Nth(a, "state", 0), prefs = Nth(a, "prefs", 0);
         EXPECT_EQ(afterBuy["coins"], c.bought ? 0 : c.coins);
         EXPECT_EQ(Open(afterBuy, "ShopCoinPopup"), !c.bought) << afterBuy;
@@ -193,8 +196,8 @@ TEST_F(Rooms, CoinsGatherOnTheFloorOnePerFiveMinutesAwayUpToTwenty) {
     for (const Case c : {Case{0, 0}, Case{23 * 60, 4}, Case{2 * 3600, 20}}) {
         SCOPED_TRACE(c.secondsAway);
         FreshInstall();
-        std::string script = Launch(5) + kOpenRoom + "tap @room.close\nwait 1\nclock +" + std::to_string(c.secondsAway) +
-                             "\n" + kOpenRoom + "state\n";
+        std::string script = Launch(5) + kOpenRoom + "tap @room.close\nwait 1\nclock +" +
+                             std::to_string(c.secondsAway) + "\n" + kOpenRoom + "state\n";
         for (int i = 1; i <= 21; ++i) script += "get Rooms/Room_1/Coin_" + std::to_string(i) + "\n";
         auto a = Answers(script, true);
         int lying = 0;
@@ -212,7 +215,8 @@ TEST_F(Rooms, APickedUpCoinPaysOneAndRestartsTheClock) {
     const json before = Nth(a, "state", 0), after = Nth(a, "state", 1);
     EXPECT_GE(after["coins"].get<int>() - before["coins"].get<int>(), 1) << "Pip walked over the tapped coin";
     EXPECT_LE(after["coins"].get<int>(), 2) << "only the two coins lay there";
-    EXPECT_NE(Pref(Nth(a, "prefs", 1), "RoomClaimCoinLastTimeKey"), Pref(Nth(a, "prefs", 0), "RoomClaimCoinLastTimeKey"));
+    EXPECT_NE(Pref(Nth(a, "prefs", 1), "RoomClaimCoinLastTimeKey"),
+              Pref(Nth(a, "prefs", 0), "RoomClaimCoinLastTimeKey"));
     EXPECT_FALSE(Nth(a, "get", -1).value("ok", true)) << "no new coins 10 s after a pick-up";
 }
 
@@ -225,7 +229,8 @@ TEST_F(Rooms, ADamagedPickUpTimeRestartsTheCoinClock) {
     bool named = false;
     const json log = Nth(a, "log", 0);
     for (const json& l : log["lines"])
-        named = named || (l["level"] == "error" && l["text"].get<std::string>().find("RoomClaimCoinLastTimeKey") != std::string::npos);
+        named = named || (l["level"] == "error" &&
+                          l["text"].get<std::string>().find("RoomClaimCoinLastTimeKey") != std::string::npos);
     EXPECT_TRUE(named);
     EXPECT_FALSE(Nth(a, "get", 0).value("ok", true));
 }
@@ -256,9 +261,10 @@ TEST_F(Rooms, TheArrowsStepThroughTheRoomsAndStopAtBothEnds) {
 TEST_F(Rooms, TheRoomBadgesShowFromTwoHundredCoinsWhileSomethingIsLeftToOwn) {
     json everything = json::array();
     for (int id : AllCellIds()) everything.push_back(id);
-    auto a = Answers(Launch(5, 150) + "get Canvas/MainMenu/Buttons/Room/Badge\ntap @menu.play\nwait 1\n" + LevelScript(5) +
-                     "wait 3\nget Canvas/WinPopup/Container/Room/Badge\nsetpref ListRoomUnlockKey string " + everything.dump() +
-                     "\n" + Launch(5, 500) + "get Canvas/MainMenu/Buttons/Room/Badge\n");
+    auto a =
+        Answers(Launch(5, 150) + "get Canvas/MainMenu/Buttons/Room/Badge\ntap @menu.play\nwait 1\n" + LevelScript(5) +
+                "wait 3\nget Canvas/WinPopup/Container/Room/Badge\nsetpref ListRoomUnlockKey string " +
+                everything.dump() + "\n" + Launch(5, 500) + "get Canvas/MainMenu/Buttons/Room/Badge\n");
     EXPECT_EQ(Nth(a, "get", 0)["active"], false) << "150 coins";
     EXPECT_EQ(Nth(a, "get", 1)["active"], true) << "the win's 50 make 200";
     EXPECT_EQ(Nth(a, "get", 2)["active"], false) << "everything is owned";
@@ -270,8 +276,8 @@ TEST_F(Rooms, TheRoomBadgesShowFromTwoHundredCoinsWhileSomethingIsLeftToOwn) {
 TEST_F(Rooms, TheRoomScreenOpensAfterTwoHundredFiftyThenFiveHundredCoinsEarned) {
     // Each first win pays 50 and the win popup's video 200: 250 a level.
     auto win = [](int n) { return LevelScript(n) + "wait 3\nads reward\ntap @win.getit\nwait 10\nstate\n"; };
-    auto a = Answers(Launch(5) + "tap @menu.play\nwait 1\n" + win(5) + "get @room.title\ntap @room.close\nwait 1.5\nstate\n" +
-                     win(6) + win(7) + "prefs\n");
+    auto a = Answers(Launch(5) + "tap @menu.play\nwait 1\n" + win(5) +
+                     "get @room.title\ntap @room.close\nwait 1.5\nstate\n" + win(6) + win(7) + "prefs\n");
     const auto states = All(a, "state");
     ASSERT_EQ(states.size(), 4u);
     EXPECT_TRUE(Open(states[0], "RoomPopup")) << "250 earned: " << states[0];
@@ -287,7 +293,8 @@ TEST_F(Rooms, TheRoomScreenOpensAfterTwoHundredFiftyThenFiveHundredCoinsEarned) 
 // Passing level 30 opens the bathroom once, whatever was earned.
 TEST_F(Rooms, PassingLevelThirtyOpensTheBathroomOnce) {
     std::string once = "tap @menu.play\nwait 1\n" + LevelScript(30) + "wait 3.5\ntap @win.next\nwait 1.5\nstate\n";
-    auto a = Answers(Launch(30) + once + "get @room.title\ntap @room.close\nwait 1.5\nstate\nprefs\n" + Launch(30) + once);
+    auto a =
+        Answers(Launch(30) + once + "get @room.title\ntap @room.close\nwait 1.5\nstate\nprefs\n" + Launch(30) + once);
     const auto states = All(a, "state");
     ASSERT_EQ(states.size(), 3u);
     EXPECT_TRUE(Open(states[0], "RoomPopup")) << states[0];
@@ -301,9 +308,10 @@ TEST_F(Rooms, PassingLevelThirtyOpensTheBathroomOnce) {
 // The room shop lists the vehicles: a video wins and equips one, an owned one
 // is equipped for nothing, an unfinished video changes nothing.
 TEST_F(Rooms, TheRoomShopWinsVehiclesByVideoAndEquipsOwnedOnes) {
-    auto a = Answers(Launch(5) + kOpenRoom + "tap @room.shop\nwait 0.6\nstate\nads skip\ntap @roomshop.item.Vehicle3\n" +
-                     "wait 6\nprefs\nads reward\ntap @roomshop.item.Vehicle1\nwait 6\nprefs\nget @roomshop.item.Vehicle1\n" +
-                     "tap @roomshop.item.Normal\nwait 0.5\nprefs\ntap @roomshop.close\nwait 0.6\nstate\n");
+    auto a =
+        Answers(Launch(5) + kOpenRoom + "tap @room.shop\nwait 0.6\nstate\nads skip\ntap @roomshop.item.Vehicle3\n" +
+                "wait 6\nprefs\nads reward\ntap @roomshop.item.Vehicle1\nwait 6\nprefs\nget @roomshop.item.Vehicle1\n" +
+                "tap @roomshop.item.Normal\nwait 0.5\nprefs\ntap @roomshop.close\nwait 0.6\nstate\n");
     EXPECT_TRUE(Open(Nth(a, "state", 0), "RoomShopPopup"));
     EXPECT_FALSE(Open(Nth(a, "state", 0), "CoinContainer")) << "the counter hides under the shop";
     const json skipped = Nth(a, "prefs", 0), won = Nth(a, "prefs", 1), back = Nth(a, "prefs", 2);
