@@ -461,7 +461,8 @@ def item_object(room, p, focus_spots):
                      "soundChoose": "Sounds/level/pet_happy"})
     else:
         o["components"].append({"type": "SpriteRenderer", "sprite": sprite_of(p), "sortingOrder": 2})
-        if kind != "wall":
+        # Only pieces that answer a tap take it; a tap on any other (the carpet, a table) walks Pip there.
+        if kind and kind != "wall":
             o["components"].append({"type": "BoxCollider2D", "size": [round(w * 0.9, 2), round(h * 0.9, 2)], "isTrigger": True})
         o["components"].append({"type": "Isometric2D", "offset": offset})
         comp["spriteRenderer"] = ref(path)

@@ -328,3 +328,29 @@ TEST_F(Rooms, TheRoomShopWinsVehiclesByVideoAndEquipsOwnedOnes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Tapping a piece Pip poses with walks him there and draws the piece just
+// behind him; tapping the floor then sends him there and gives the piece its
+// own drawing order back. Placing another piece of the focused one's group
+// sends him wandering again.
+TEST_F(Rooms, AFocusedPieceDrawsBehindPipUntilTheFloorIsTapped) {
+    const std::string sofa = std::string(kRoom1) + "/Items/Sofa_red";
+    auto a = Answers(Launch(5, 200) + kOpenRoom + "get " + sofa + "\ntap " + sofa + "\nwait 8\nget " + kRoom1 +
+                     "/MC\nget " + kRoom1 + "/FocusSpots/Sofa_redSpot\nget " + sofa + "\ntap " + kRoom1 +
+                     "/IdleSpots/D\nwait 0.5\nget " + sofa + "\n" + "tap " + sofa + "\nwait 8\ntap @room.group.2\n" +
+                     "tap @room.cell.11\nwait 1\nget " + kRoom1 + "/MC\nwait 1\nget " + kRoom1 + "/MC\n");
+    const auto gets = All(a, "get");
+    ASSERT_EQ(gets.size(), 7u);
+    const int own = gets[0]["components"]["SpriteRenderer"]["sortingOrder"];
+    const json pip = gets[1], spot = gets[2];
+    EXPECT_NEAR(pip["world"][0].get<double>(), spot["world"][0].get<double>(), 0.05) << "Pip walked to the sofa";
+    EXPECT_NEAR(pip["world"][1].get<double>(), spot["world"][1].get<double>(), 0.05);
+    EXPECT_EQ(gets[3]["components"]["SpriteRenderer"]["sortingOrder"],
+              pip["components"]["SkeletonAnimation"]["order"].get<int>() - 1);
+    EXPECT_EQ(gets[4]["components"]["SpriteRenderer"]["sortingOrder"], own) << "the floor tap gave it back";
+    EXPECT_NE(gets[5]["world"], gets[6]["world"]) << "Pip wanders off once the focused sofa is replaced";
+}
+
+}  // namespace
