@@ -330,7 +330,7 @@ ROOMS = {
             ("Room1Sofa", (0.2, 0.2), [("Sofa_red", lambda: sofa("red", "pink"), "Bonus", "focus:happy"),
                                         ("Sofa_teal", lambda: sofa("teal", "mint"), "Coin", "focus:happy"),
                                         ("Sofa_purple", lambda: sofa("purple", "pink"), "Video", "focus:happy")]),
-            ("Room1Table", (1.7, -3.5), [("Table_wood", lambda: coffee_table("wood", "mint"), "Bonus"),
+            ("Room1Table", (1.7, -3.83), [("Table_wood", lambda: coffee_table("wood", "mint"), "Bonus"),
                                            ("Table_round", lambda: round_table("white", "red"), "Coin")]),
             ("Room1Shelf", (2.4, 2.8), [("Shelf_wood", lambda: shelf("wood", "red"), "Bonus"),
                                          ("Shelf_white", lambda: shelf("white", "purple"), "Video")]),
@@ -372,12 +372,12 @@ ROOMS = {
                                        ("Disco_gold", lambda: disco("yellow", "pink"), "Video", "showhide")]),
             ("Room4Piano", (-2.6, 0.75), [("Piano_black", lambda: piano("night", "yellow"), "Bonus", "focus:happy"),
                                            ("Piano_red", lambda: piano("red", "white"), "Coin", "focus:happy")]),
-            ("Room4Drum", (2.6, -1.8), [("Drum_blue", lambda: drum("blue", "grey"), "Bonus", "showhide"),
+            ("Room4Drum", (2.6, -2.23), [("Drum_blue", lambda: drum("blue", "grey"), "Bonus", "showhide"),
                                          ("Drum_red", lambda: drum("red", "yellow"), "Coin", "showhide")]),
         ]},
     5: {"bg": ("#fff1d6", ("#f3dcc0", "#e6c7a2"), "#ffffff", "#ffe6bc"), "sleep": (-3.4, -3.8),
         "groups": [
-            ("Room5Table", (0.2, -2.4), [("Dining_table_wood", lambda: dining_table("wood", "red"), "Bonus", "focus:happy"),
+            ("Room5Table", (0.2, -3.33), [("Dining_table_wood", lambda: dining_table("wood", "red"), "Bonus", "focus:happy"),
                                           ("Dining_table_blue", lambda: dining_table("white", "blue"), "Coin", "focus:happy")]),
             ("Room5Cabinet", (-1.5, 1.0), [("Cabinet_mint", lambda: cabinet("mint", "wood"), "Bonus"),
                                             ("Cabinet_yellow", lambda: cabinet("yellow", "white"), "Video")]),
@@ -447,7 +447,7 @@ def item_object(room, p, focus_spots):
     elif bottom > FLOOR_LINE - 0.9:
         offset = -8
     else:
-        offset = round(-h / 2, 2)
+        offset = round(h / 2, 2)  # its front edge, where it stands on the floor
     if kind == "pet":
         o["scale"] = 0.6
         o["components"] += [
@@ -510,12 +510,15 @@ def room_template(room):
     item_objects = [item_object(room, p, focus_spots) for p in pieces(room)]
     sx, sy = spec["sleep"]
     container = {"name": "Container", "children": [
-        {"name": "Items", "children": item_objects},
         # Pip rides the worn vehicle; his hip is the object's origin, 0.6 above his soles at this scale.
         {"name": "MC", "position": [-0.6, -1.6, 0], "scale": 0.6, "components": [
             {"type": "SkeletonAnimation", "skeletonData": "Skeletons/Pip", "animationName": "ride-walk-idle", "loop": True},
             {"type": "CircleCollider2D", "radius": 0.6, "offset": [0, -0.3], "isTrigger": True},
             {"type": "Isometric2D", "runOnUpdate": True, "offset": 0.6}]},
+        # After Pip, so that a piece on the floor wins a tie of drawing orders: its
+        # front edge sits just above a whole unit (world y -0.98, -1.98), so Pip ties
+        # with it exactly while he stands behind it.
+        {"name": "Items", "children": item_objects},
         spots("IdleSpots", IDLE_SPOTS),
         spots("PetSpots", PET_SPOTS),
         spots("CoinSpots", {f"S{i}": v for i, v in enumerate(COIN_SPOTS)}),
