@@ -514,7 +514,9 @@ def room_template(room):
         {"name": "MC", "position": [-0.6, -1.6, 0], "scale": 0.6, "components": [
             {"type": "SkeletonAnimation", "skeletonData": "Skeletons/Pip", "animationName": "ride-walk-idle", "loop": True},
             {"type": "CircleCollider2D", "radius": 0.6, "offset": [0, -0.3], "isTrigger": True},
-            {"type": "Isometric2D", "runOnUpdate": True, "offset": 0.6}]},
+            {"type": "Isometric2D", "runOnUpdate": True, "offset": 0.6},
+            # Dressed in the worn hat and skin.
+            {"type": "ShopEventListener", "_dataType": "Hat"}, {"type": "ShopEventListener", "_dataType": "Skin"}]},
         # After Pip, so that a piece on the floor wins a tie of drawing orders: its
         # front edge sits just above a whole unit (world y -0.98, -1.98), so Pip ties
         # with it exactly while he stands behind it.
@@ -737,9 +739,10 @@ def shop_screen():
         # Pip on the worn vehicle, dressed by its listener whenever the vehicle changes.
         # Pip's skeleton is in world units: 110 interface pixels to the unit.
         {"name": "Preview", "scale": 110, "components": [
-            rect((0.5, 1), (3, 3), (0, -700)),
+            rect((0.5, 1), (3, 3), (0, -770)),
             {"type": "SkeletonGraphic", "skeletonData": "Skeletons/Pip", "animationName": "ride-walk-idle", "loop": True},
-            {"type": "ShopEventListener", "_dataType": "Vehicle", "_skeletonGraphic": ref("Container/Card/Preview")}]},
+            {"type": "ShopEventListener", "_dataType": "Vehicle", "_skeletonGraphic": ref("Container/Card/Preview")},
+            {"type": "ShopEventListener", "_dataType": "Hat"}, {"type": "ShopEventListener", "_dataType": "Skin"}]},
         {"name": "VehicleTab", "components": [rect((0.5, 0), (920, 640), (0, 400))], "children": cells},
         round_button("Close", "roomshop.close", "Sprites/UI/Button_round_pink", "Sprites/UI/Icon_close",
                      "RoomShopPopup.OnClose", (1, 1), (-30, -30), (130, 140)),
