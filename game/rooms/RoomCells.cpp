@@ -67,6 +67,16 @@ void RoomCellView::OnCellClick() {
         screen->ChangeItemOfRoom(this, true);
         return;
     }
+    Room* room = screen->CurrentRoom();
+    // Coins or a video are only taken for a piece that the shown room can place.
+    const bool placeable = room && room->ID == Data.RoomID;
+    if (placeable) Unlock(*screen);
+    const RoomGroup group = room ? room->GetRoomGroup(id) : Data.RoomGroup;
+    if (Bridge* bridge = Bridge::Instance())
+        if (const char* name = engine::EnumName(group)) bridge->SendEventToFirebase(std::string("Room_Buy_") + name);
+}
+
+void RoomCellView::Unlock(RoomPopup& screen) {
     switch (UnlockType) {
         case RoomUnlockType::Video: {
             engine::Ref<RoomCellView> self = ref<RoomCellView>();
@@ -81,17 +91,13 @@ void RoomCellView::OnCellClick() {
         case RoomUnlockType::Coin:
             if (SectionSettings::Coin() >= rooms::kItemPrice) {
                 UIController::Instance()->OnCoinChanged(-rooms::kItemPrice, true);
-                screen->ChangeItemOfRoom(this, true);
+                screen.ChangeItemOfRoom(this, true);
             } else if (ShopCoinPopup* popup = UIController::Instance()->ShopCoinPopup.get()) {
                 popup->OnOpen();
             }
             break;
-        case RoomUnlockType::Bonus: break;
+        case RoomUnlockType::Bonus: break;  // owned from the start
     }
-    Room* room = screen->CurrentRoom();
-    const RoomGroup group = room ? room->GetRoomGroup(id) : Data.RoomGroup;
-    if (Bridge* bridge = Bridge::Instance())
-        if (const char* name = engine::EnumName(group)) bridge->SendEventToFirebase(std::string("Room_Buy_") + name);
 }
 
 bool RoomGroupCellView::IsToggleOn() const {
