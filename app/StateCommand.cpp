@@ -7,6 +7,7 @@
 #include "game/level/Level.h"
 #include "game/rewards/coins/CoinContainer.h"
 #include "game/rewards/coins/FlyViewManager.h"
+#include "game/rewards/spin/SpinPopup.h"
 #include "game/ui/GamePlay.h"
 #include "game/ui/ListLevel.h"
 #include "game/ui/LoadingScreen.h"
@@ -40,6 +41,7 @@ nlohmann::ordered_json OpenScreens() {
     LoadingScreen* loading = ui->LoadingPopup.get();
     add("LoadingPopup", loading && loading->IsOpen());
     add("noInternetPopup", Shown(ui->noInternetPopup.get()));
+    add("SpinPopup", Shown(ui->SpinPopup.get()));
     return open;
 }
 

@@ -4,6 +4,7 @@
 #include "game/foundation/TaskUtil.h"
 #include "game/level/GameController.h"
 #include "game/rewards/coins/CoinContainer.h"
+#include "game/rewards/spin/SpinPopup.h"
 #include "game/services/Bridge.h"
 #include "game/ui/GamePlay.h"
 #include "game/ui/ListLevel.h"
@@ -176,7 +177,7 @@ void MainMenu::OnClickBtnDaily() {
 }
 
 void MainMenu::OnClickSpinBtn() {
-    // The lucky spin opens here once it exists.
+    if (::SpinPopup* spin = UIController::Instance()->SpinPopup.get()) spin->OnOpen(true);
 }
 
 void MainMenu::OnClickBtnRoom() {
