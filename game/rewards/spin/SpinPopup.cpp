@@ -124,7 +124,8 @@ void SpinPopup::OnSpinStart() {
     for (engine::Transform* button : {TransformOf(btnSpin), TransformOf(btnClose)}) {
         if (button) engine::Tweens::Scale(*button, 0, 0.25f).SetEase(engine::Ease::InExpo);
     }
-    TaskUtil::Delay(this, [] { PlayClip(&SoundManager::BtnStartSpin); }, 0.5f);
+    // A global delay: the start sound plays even if the popup is not on show when a late video's reward arrives.
+    TaskUtil::Delay(0.5f, Callback<>([] { PlayClip(&SoundManager::BtnStartSpin); }));
 }
 
 void SpinPopup::OnSpinComplete(RewardSpin& prize) {
