@@ -1,7 +1,7 @@
-// The lucky spin through the binary: opened from the menu, each spin paid by
-// a video, each kind of prize paid and its panel closed by itself, the item
-// piece moving on to the next locked item and dropping out when none is left,
-// and a video not watched to the end changing nothing.
+// The lucky spin through the binary: opened from the menu or the shop, each
+// spin paid by a video, each kind of prize paid and its panel closed by itself,
+// the item piece moving on to the next locked item and dropping out when none
+// is left, and a video not watched to the end changing nothing.
 //
 // Which piece a spin lands on follows from --seed (the wheel picks through the
 // game's one random source); the debug line "Lucky spin stopped on NAME: ..."
@@ -23,7 +23,8 @@ const char* kAllButTwo =
     "setpref ListBallActivesKey string [\"Normal\",\"Hat2\",\"Hat14\",\"Hat5\",\"Hat10\",\"Hat15\",\"Hat20\"]\n"
     "setpref ListPetActivesKey string [\"Normal\",\"Skin1\",\"Skin4\",\"Skin8\",\"Skin12\"]\n";
 const char* kAllButOne =
-    "setpref ListBallActivesKey string [\"Normal\",\"Hat2\",\"Hat14\",\"Hat5\",\"Hat10\",\"Hat15\",\"Hat20\",\"Hat25\"]\n"
+    "setpref ListBallActivesKey string "
+    "[\"Normal\",\"Hat2\",\"Hat14\",\"Hat5\",\"Hat10\",\"Hat15\",\"Hat20\",\"Hat25\"]\n"
     "setpref ListPetActivesKey string [\"Normal\",\"Skin1\",\"Skin4\",\"Skin8\",\"Skin12\"]\n";
 
 constexpr const char* kResult = "Canvas/SpinPopup/PanelResult";
@@ -41,9 +42,8 @@ std::string OpenFromMenu(const std::string& prefs = "") {
 // (5 s of video, then 5 s of turning), the panel and counters just after it
 // stops, then both again once the prize has been paid and the panel closed.
 std::string SpinFor(const std::string& outcome) {
-    return "ads " + outcome + "\ntap @spin.spin\nwait 5.5\nget @spin.spin\nget @spin.close\nwait 4.8\n" +
-           "get " + kResult + "\nstate\nwait 4\nstate\nget @spin.spin\nget " + kResult + "\nget " + kItemPiece +
-           "\nlog\n";
+    return "ads " + outcome + "\ntap @spin.spin\nwait 5.5\nget @spin.spin\nget @spin.close\nwait 4.8\n" + "get " +
+           kResult + "\nstate\nwait 4\nstate\nget @spin.spin\nget " + kResult + "\nget " + kItemPiece + "\nlog\n";
 }
 
 class LuckySpin : public testsupport::BinaryTest {
@@ -121,8 +121,11 @@ TEST_F(LuckySpin, EachPrizeIsPaidAndItsPanelClosesByItself) {
         int seed;
         const char* piece;
         int coins, hints, skips;
-    } cases[] = {{2, "Coins100", 100, 0, 0}, {6, "Coins50", 50, 0, 0}, {4, "Hint1", 0, 1, 0},
-                 {8, "Hint2", 0, 2, 0},     {1, "Skip2", 0, 0, 2}};
+    } cases[] = {{2, "Coins100", 100, 0, 0},
+                 {6, "Coins50", 50, 0, 0},
+                 {4, "Hint1", 0, 1, 0},
+                 {8, "Hint2", 0, 2, 0},
+                 {1, "Skip2", 0, 0, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.piece);
         FreshInstall();
@@ -181,7 +184,9 @@ TEST_F(LuckySpin, TheItemPieceGivesItsItemThenOffersTheNextAndDropsOutWhenNoneIs
         for (std::size_t k = 0; k < landed.size(); ++k) {
             SCOPED_TRACE(k);
             EXPECT_EQ(Spin(a, k, 1).itemPiece["sprite"], "Sprites/UI/Gift");
-            if (k > 0) EXPECT_NE(landed[k], "Item");
+            if (k > 0) {
+                EXPECT_NE(landed[k], "Item");
+            }
             EXPECT_FALSE(landed[k].empty());
         }
     }
@@ -211,23 +216,35 @@ TEST_F(LuckySpin, AVideoNotWatchedToTheEndLeavesThePopupAsItWas) {
     EXPECT_EQ(LuckySpinEvents(a), 4) << "the event goes out with every press";
 }
 
-// Opened from the menu, the close button comes up after the spin button, and
-// closing leaves the coin counter over the menu.
-TEST_F(LuckySpin, ClosingWhatTheMenuOpenedKeepsTheCoinCounter) {
-    auto a = Answers("setpref FirstOpenKey int 0\nsetpref LastLevelKey int 4\nrestart\nwait 7.2\ntap @menu.spin\n"
-                     "wait 0.3\nget @spin.spin\nget @spin.close\nstate\nwait 0.7\nget @spin.close\ntap @spin.close\n"
-                     "frames 2\nstate\n",
-                     1);
-    const auto gets = All(a, "get"), states = All(a, "state");
-    EXPECT_NEAR(Scale(gets.at(0)), kShown, 1e-6) << gets.at(0);
-    EXPECT_LT(Scale(gets.at(1)), kShown / 2) << "the close button waits for the spin button" << gets.at(1);
-    EXPECT_TRUE(Open(states.at(0), "SpinPopup"));
-    EXPECT_TRUE(Open(states.at(0), "CoinContainer"));
-    EXPECT_TRUE(Open(states.at(0), "MainMenu"));
-    EXPECT_NEAR(Scale(gets.at(2)), kShown, 1e-6) << gets.at(2);
-    EXPECT_FALSE(Open(states.at(1), "SpinPopup")) << states.at(1);
-    EXPECT_TRUE(Open(states.at(1), "CoinContainer")) << states.at(1);
-    EXPECT_TRUE(Open(states.at(1), "MainMenu")) << states.at(1);
+// The close button comes up after the spin button. Closing leaves the coin
+// counter over the menu when the menu's spin button opened the popup, and takes
+// it away over the shop when a locked spin-only cell did.
+TEST_F(LuckySpin, ClosingShowsOrHidesTheCoinCounterByWhereItWasOpened) {
+    struct Case {
+        const char* from;
+        const char* open;   // the taps that open the spin popup
+        const char* under;  // the screen it opened over, still open after it closes
+        bool counterAfter;
+    } cases[] = {{"menu", "tap @menu.spin\n", "MainMenu", true},
+                 {"shop", "tap @menu.shop\nwait 1\ntap @shop.item.Hat5\n", "ShopPopup", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        FreshInstall();
+        auto a = Answers(std::string("setpref FirstOpenKey int 0\nsetpref LastLevelKey int 4\nrestart\nwait 7.2\n") +
+                             c.open + "wait 0.3\nget @spin.spin\nget @spin.close\nstate\nwait 0.7\nget @spin.close\n" +
+                             "tap @spin.close\nframes 2\nstate\n",
+                         1);
+        const auto gets = All(a, "get"), states = All(a, "state");
+        EXPECT_NEAR(Scale(gets.at(0)), kShown, 1e-6) << gets.at(0);
+        EXPECT_LT(Scale(gets.at(1)), kShown / 2) << "the close button waits for the spin button" << gets.at(1);
+        EXPECT_NEAR(Scale(gets.at(2)), kShown, 1e-6) << gets.at(2);
+        EXPECT_TRUE(Open(states.at(0), "SpinPopup")) << states.at(0);
+        EXPECT_TRUE(Open(states.at(0), "CoinContainer")) << "the counter is up while the wheel is" << states.at(0);
+        EXPECT_TRUE(Open(states.at(0), c.under)) << states.at(0);
+        EXPECT_FALSE(Open(states.at(1), "SpinPopup")) << states.at(1);
+        EXPECT_EQ(Open(states.at(1), "CoinContainer"), c.counterAfter) << states.at(1);
+        EXPECT_TRUE(Open(states.at(1), c.under)) << states.at(1);
+    }
 }
 
 }  // namespace

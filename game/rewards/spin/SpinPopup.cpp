@@ -54,7 +54,8 @@ CoinContainer* Coins() {
 
 void SpinPopup::Awake() {
     if (!wheel)
-        if (auto* w = gameObject().GetComponentInChildren<engine::ui::PrizeWheel>(true)) wheel = w->ref<engine::ui::PrizeWheel>();
+        if (auto* w = gameObject().GetComponentInChildren<engine::ui::PrizeWheel>(true))
+            wheel = w->ref<engine::ui::PrizeWheel>();
     if (!wheel) engine::Log::Error("SpinPopup on '" + gameObject().name() + "' has no prize wheel");
     Spin();
 }
@@ -141,11 +142,13 @@ void SpinPopup::OnSpinComplete(RewardSpin& prize) {
     } else {
         if (engine::ui::Image* image = resultItemImage.get()) prize.SetImageReward(*image);
         if (engine::ui::TextLabel* amount = resultItemAmount.get())
-            amount->SetText((prize.rewardType == RewardSpin::RewardType::Coin ? "+" : "x") + std::to_string(prize.amount));
+            amount->SetText((prize.rewardType == RewardSpin::RewardType::Coin ? "+" : "x") +
+                            std::to_string(prize.amount));
         currentResultContainer = resultItem;
     }
 
-    if (engine::ui::Image* bg = panelResultBG.get()) engine::Tweens::Fade(*bg, 0.8f, 0.5f).SetEase(engine::Ease::OutExpo);
+    if (engine::ui::Image* bg = panelResultBG.get())
+        engine::Tweens::Fade(*bg, 0.8f, 0.5f).SetEase(engine::Ease::OutExpo);
     PlayClip(&SoundManager::spinCollectItem);
 
     engine::Ref<SpinPopup> self = ref<SpinPopup>();

@@ -26,7 +26,7 @@ public:
     engine::Ref<engine::SceneObject> resultItem;  // coins, skips, hints
     engine::Ref<engine::ui::Image> resultItemImage;
     engine::Ref<engine::ui::TextLabel> resultItemAmount;  // optional: "+100", "x2"
-    engine::Ref<engine::SceneObject> resultSkin;  // an item, with its two buttons
+    engine::Ref<engine::SceneObject> resultSkin;          // an item, with its two buttons
     engine::Ref<engine::ui::Image> resultSkinImage;
     engine::Ref<engine::ui::PrizeWheel> wheel;
     engine::Ref<engine::ui::CanvasGroup> _container;  // optional: faded in on opening
