@@ -107,7 +107,6 @@ void SpinPopup::ResetResultPanel() {
     for (const engine::Ref<engine::SceneObject>& container : {resultItem, resultSkin}) {
         engine::SceneObject* c = container.get();
         if (!c) continue;
-        engine::Tweens::KillTweensOf(&c->transform());
         SetScale(&c->transform(), 0);
         c->SetActive(false);
     }
