@@ -23,6 +23,7 @@ class FlyViewManager;
 class ShopPopup;
 class ShopUnlockPopup;
 class ShopCoinPopup;
+class SpinPopup;
 
 class UIController : public Singleton<UIController> {
 public:
@@ -35,6 +36,7 @@ public:
     engine::Ref<LoadingScreen> LoadingPopup;
     engine::Ref<NoInternetPopup> noInternetPopup;
     engine::Ref<::FlyViewManager> FlyViewManager;
+    engine::Ref<::SpinPopup> SpinPopup;
     engine::Ref<engine::ui::Image> _panelPopup;
     engine::Ref<engine::ui::Image> _fadeScreen;
     engine::Ref<::ShopPopup> ShopPopup;
