@@ -2,6 +2,7 @@
 #include "app/Automation.h"
 #include "app/GameApp.h"
 #include "engine/core/Time.h"
+#include "game/daily/DailyPopup.h"
 #include "game/foundation/SectionSettings.h"
 #include "game/level/GameController.h"
 #include "game/level/Level.h"
@@ -40,6 +41,7 @@ nlohmann::ordered_json OpenScreens() {
     LoadingScreen* loading = ui->LoadingPopup.get();
     add("LoadingPopup", loading && loading->IsOpen());
     add("noInternetPopup", Shown(ui->noInternetPopup.get()));
+    add("DailyPopup", Shown(ui->DailyPopup.get()));
     return open;
 }
 

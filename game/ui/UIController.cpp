@@ -5,6 +5,7 @@
 #include "engine/core/Camera.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tweens.h"
+#include "game/daily/DailyPopup.h"
 #include "game/foundation/SectionSettings.h"
 #include "game/foundation/TaskUtil.h"
 #include "game/level/GameController.h"
@@ -31,6 +32,7 @@ void UIController::Describe(engine::TypeInfo<UIController>& t) {
         .Field("LoadingPopup", &UIController::LoadingPopup)
         .Field("noInternetPopup", &UIController::noInternetPopup)
         .Field("FlyViewManager", &UIController::FlyViewManager)
+        .Field("DailyPopup", &UIController::DailyPopup)
         .Field("_panelPopup", &UIController::_panelPopup)
         .Field("_fadeScreen", &UIController::_fadeScreen)
         .Method("FadeInPanel", &UIController::FadeInPanel)
@@ -57,7 +59,7 @@ void UIController::OnStart() {
     } else if (SoundManager* sound = SoundManager::Existing()) {
         sound->PlayBackgroundSound(sound->listMusicMainMenu);
     }
-    // The daily rewards refresh here once they exist.
+    if (::DailyPopup* daily = DailyPopup.get()) daily->CheckReward();
 }
 
 void UIController::OnCoinChanged(int value, bool isUpdateCoinText) {
