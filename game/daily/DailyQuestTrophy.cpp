@@ -53,8 +53,13 @@ void DailyQuestTrophy::OnTrophyClick() {
     if (!CanClaim() || DailyQuestController::TrophyPointClaim() >= _point) return;
     IsClaim(true);
     DailyQuestController::TrophyPointClaim(_point);
-    UpdateUI();
     UIController* ui = UIController::Instance();
-    if (DailyPopup* popup = ui->DailyPopup.get()) popup->ShowHideNotification();
+    DailyPopup* popup = ui->DailyPopup.get();
+    // Every chest, not just this one: the smaller ones close with it.
+    if (DailyQuestController* quests = popup ? popup->DailyQuestController.get() : nullptr)
+        quests->UpdateTrophy();
+    else
+        UpdateUI();
+    if (popup) popup->ShowHideNotification();
     ui->StartFlyViewCoin(transform().position(), _coinEarn, nullptr, nullptr);
 }
