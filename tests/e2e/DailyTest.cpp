@@ -27,8 +27,9 @@ std::string GetDays() {
 class Daily : public testsupport::BinaryTest {
 protected:
     // Runs the script from `clock` on; every command must succeed.
-    std::vector<json> Answers(const std::string& script, const std::string& clock) {
-        auto r = Run(script + "quit\n", {"--clock", clock});
+    std::vector<json> Answers(const std::string& script, const std::string& clock, std::vector<std::string> flags = {}) {
+        flags.insert(flags.end(), {"--clock", clock});
+        auto r = Run(script + "quit\n", flags);
         EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
         auto lines = testsupport::JsonLines(r.out);
         for (const json& l : lines) EXPECT_TRUE(l.value("ok", false)) << l;
@@ -275,6 +276,30 @@ TEST_F(Daily, AQuestsGoButtonPlaysTheFurthestLevel) {
     EXPECT_TRUE(OpenScreen(state, "GamePlay")) << state;
     EXPECT_FALSE(OpenScreen(state, "MainMenu")) << state;
     EXPECT_FALSE(OpenScreen(state, "DailyPopup")) << state;
+}
+
+// Day 7 pays its coins and hints and dresses Pip in the outfit it showed, one
+// that is only won at random.
+TEST_F(Daily, TheLastDayPaysTheOutfitItShows) {
+    std::string script = kReturningPlayer;
+    script += "setpref LastReward int 6\nsetpref LastRewardTime string 2027-01-04T00:00:01.0000000\nrestart\nwait 7.5\n";
+    script += std::string(kOpenCalendar) + "get Day7/Skin/Icon\ntap @daily.day.7\nstate\nprefs\n";
+    auto a = Answers(script, "2027-01-05T12:00:00+01:00", {"--seed", "7"});
+    const json icon = All(a, "get").at(0);
+    ASSERT_EQ(icon["active"], true) << "the outfit's slot shows";
+    const std::string sprite = icon["sprite"].get<std::string>();
+    const std::string name = sprite.substr(sprite.rfind('/') + 1);
+    const json state = All(a, "state").at(0), prefs = All(a, "prefs").at(0);
+    EXPECT_EQ(state["coins"], 300);
+    EXPECT_EQ(state["hints"], 2);
+    const bool hat = name.rfind("Hat", 0) == 0;
+    EXPECT_EQ(Pref(prefs, hat ? "CurrentBallDataKey" : "CurrentPetDataKey"), name) << "worn";
+    const json owned = Pref(prefs, hat ? "ListBallActivesKey" : "ListPetActivesKey");
+    const std::string ownedText = owned.is_string() ? owned.get<std::string>() : owned.dump();
+    EXPECT_NE(ownedText.find("\"" + name + "\""), std::string::npos) << "owned: " << owned;
+    const std::string item = testsupport::ReadFile(std::string(TAPSTORY_ASSETS_DIR) + "/Data/Shop/" +
+                                                   (hat ? "Hat_" : "Skin_") + name + ".json");
+    EXPECT_NE(item.find("\"UnlockType\": \"Spin\""), std::string::npos) << "a spin-only item: " << item;
 }
 
 }  // namespace
