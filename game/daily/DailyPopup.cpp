@@ -3,6 +3,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/daily/DailyQuestController.h"
 #include "game/daily/DailyRewardController.h"
+#include "game/rewards/offers/ShopUnlockItem.h"
 #include "game/ui/UIToggle.h"
 
 ENGINE_COMPONENT(DailyPopup);
@@ -13,6 +14,7 @@ void DailyPopup::Describe(engine::TypeInfo<DailyPopup>& t) {
         .Field("DailyRewardController", &DailyPopup::DailyRewardController)
         .Field("_toggles", &DailyPopup::_toggles)
         .Field("_btnNotification", &DailyPopup::_btnNotification)
+        .Field("_unlockRandomItem", &DailyPopup::_unlockRandomItem)
         .Method("OnOpen", &DailyPopup::OnOpen)
         .Method("OnClose", &DailyPopup::OnClose)
         .Method("OnToggleChange", &DailyPopup::OnToggleChange);
@@ -39,7 +41,7 @@ void DailyPopup::OnOpen() {
     }
     OnToggleChange(false);
     CheckReward();
-    // The item-unlock suggestion picks its offer here once the shop's widget exists.
+    if (ShopUnlockItem* suggestion = _unlockRandomItem.get()) suggestion->TryGetRandomItem();
 }
 
 void DailyPopup::OnClose() {

@@ -10,6 +10,7 @@
 
 class DailyQuestController;
 class DailyRewardController;
+class ShopUnlockItem;
 class UIToggle;
 
 class DailyPopup : public engine::Component {
@@ -19,7 +20,7 @@ public:
     engine::Ref<::DailyRewardController> DailyRewardController;
     std::vector<engine::Ref<UIToggle>> _toggles;  // 0 the calendar, 1 the quests
     engine::Ref<engine::SceneObject> _btnNotification;
-    // The item-unlock suggestion (_unlockRandomItem) joins here with the shop.
+    engine::Ref<ShopUnlockItem> _unlockRandomItem;
 
     void OnOpen();
     void OnClose();

@@ -7,6 +7,7 @@
 #include "game/level/Effects.h"
 #include "game/level/GameController.h"
 #include "game/rewards/coins/CoinContainer.h"
+#include "game/rewards/offers/ShopUnlockItem.h"
 #include "game/services/Bridge.h"
 #include "game/ui/GamePlay.h"
 #include "game/ui/ListLevel.h"
@@ -23,6 +24,7 @@ void WinPopup::Describe(engine::TypeInfo<WinPopup>& t) {
         .Field("_scaleButtons", &WinPopup::_scaleButtons)
         .Field("_getItButton", &WinPopup::_getItButton)
         .Field("_crossAds", &WinPopup::_crossAds)
+        .Field("_shopUnlockItem", &WinPopup::_shopUnlockItem)
         .Field("_checkoutSelect", &WinPopup::_checkoutSelect)
         .Field("Block", &WinPopup::Block)
         .Method("OnClickNextLevel", &WinPopup::OnClickNextLevel)
@@ -45,7 +47,7 @@ void WinPopup::OnOpen() {
     if (engine::ui::CanvasGroup* group = _container.get()) engine::Tweens::Fade(*group, 1, 0.5f);
     // The counter shows the first-pass coins and is where the bonus coins land.
     if (CoinContainer* coins = UIController::Instance()->CoinContainer.get()) coins->Show();
-    // The item-unlock widget joins here with the shop.
+    if (ShopUnlockItem* suggestion = _shopUnlockItem.get()) suggestion->TryGetRandomItem();
 
     const std::size_t index = static_cast<std::size_t>(std::clamp(gc->CurrentLevelID(), 1, SectionSettings::TotalLevel) - 1);
     LevelData& data = gc->Levels[index];

@@ -13,9 +13,10 @@ using nlohmann::json;
 
 namespace {
 
-// A returning player on level 3: the menu opens after the 7 s loading bar.
+// A returning player on level 4 (no gift offer comes with its load): the menu
+// opens after the 7 s loading bar.
 constexpr const char* kReturningPlayer =
-    "setpref FirstOpenKey int 0\nsetpref LastLevelKey int 3\nrestart\nwait 7.5\n";
+    "setpref FirstOpenKey int 0\nsetpref LastLevelKey int 4\nrestart\nwait 7.5\n";
 constexpr const char* kOpenCalendar = "tap @menu.daily\ntap @daily.tab.reward\n";
 
 std::string GetDays() {
@@ -179,10 +180,10 @@ TEST_F(Daily, TheBadgeShowsUntilTheLastClaimOfTheDay) {
 
 // Wins count as wins and passes, skips as passes, hints as hints; a new day starts them over.
 TEST_F(Daily, QuestsCountWinsSkipsAndHintsAndStartOverOnANewDay) {
-    const std::string level3 = testsupport::ReadFile(std::string(TAPSTORY_ASSETS_DIR) + "/Levels/Level_3.play");
+    const std::string level4 = testsupport::ReadFile(std::string(TAPSTORY_ASSETS_DIR) + "/Levels/Level_4.play");
     std::string script = "setpref SkipKey int 1\nsetpref HintKey int 1\n";
     script += kReturningPlayer;
-    script += "tap @menu.play\nwait 1\n" + level3 + "wait 1.6\ntap @win.next\nwait 1\n";
+    script += "tap @menu.play\nwait 1\n" + level4 + "wait 1.6\ntap @win.next\nwait 1\n";
     script += "tap @hud.skip\nwait 1\ntap @hud.hint\nwait 0.5\nprefs\nrestart\nwait 7.5\ntap @menu.daily\n";
     const char* quests[] = {"1", "2", "3", "4", "5"};
     for (const char* q : quests)
@@ -227,10 +228,10 @@ TEST_F(Daily, QuestsCountWinsSkipsAndHintsAndStartOverOnANewDay) {
 // The first check after midnight starts the day over and stamps it, so what is
 // played after that check is kept by the next one (a restart runs two more).
 TEST_F(Daily, PlayAfterTheFirstCheckOfANewDayIsKept) {
-    const std::string level3 = testsupport::ReadFile(std::string(TAPSTORY_ASSETS_DIR) + "/Levels/Level_3.play");
+    const std::string level4 = testsupport::ReadFile(std::string(TAPSTORY_ASSETS_DIR) + "/Levels/Level_4.play");
     std::string script = kReturningPlayer;
     script += "clock 2027-01-06T00:01:00+01:00\ntap @menu.daily\ntap @daily.tab.quest\ntap @daily.close\nprefs\n";
-    script += "tap @menu.play\nwait 1\n" + level3 + "wait 1\nprefs\nrestart\nwait 7.5\nprefs\nlog\n";
+    script += "tap @menu.play\nwait 1\n" + level4 + "wait 1\nprefs\nrestart\nwait 7.5\nprefs\nlog\n";
     auto a = Answers(script, "2027-01-05T23:59:00+01:00");
     const auto prefs = All(a, "prefs");
     EXPECT_EQ(Pref(prefs.at(0), "LastQuestTime"), "2027-01-06T00:00:01.0000000") << "stamped by the resetting check";
@@ -300,6 +301,25 @@ TEST_F(Daily, TheLastDayPaysTheOutfitItShows) {
     const std::string item = testsupport::ReadFile(std::string(TAPSTORY_ASSETS_DIR) + "/Data/Shop/" +
                                                    (hat ? "Hat_" : "Skin_") + name + ".json");
     EXPECT_NE(item.find("\"UnlockType\": \"Spin\""), std::string::npos) << "a spin-only item: " << item;
+}
+
+// The popup's unlock suggestion offers a video item when it opens; taking it
+// wears the item, hides the suggestion and reports no analytics event.
+TEST_F(Daily, ThePopupsUnlockSuggestionWinsItsItemForAVideoWithoutAnEvent) {
+    std::string script = kReturningPlayer;
+    script += std::string(kOpenCalendar) + "get @daily.unlockitem\nget RewardPage/UnlockItem/Icon\nads reward\n";
+    script += "tap @daily.unlockitem\nwait 6\nget @daily.unlockitem\nprefs\nevents\n";
+    auto a = Answers(script, "2027-01-05T12:00:00+01:00");
+    const auto gets = All(a, "get");
+    ASSERT_EQ(gets.size(), 3u);
+    EXPECT_EQ(gets[0]["active"], true);
+    const std::string offered = gets[1]["sprite"];
+    const std::string item = offered.substr(offered.rfind('/') + 1);
+    const bool hat = item.rfind("Hat", 0) == 0;
+    EXPECT_EQ(Pref(All(a, "prefs").at(0), hat ? "CurrentBallDataKey" : "CurrentPetDataKey"), item) << offered;
+    EXPECT_EQ(gets[2]["active"], false);
+    for (const json& e : All(a, "events").at(0)["events"])
+        EXPECT_EQ(e["name"].get<std::string>().rfind("Item_Reward", 0), std::string::npos) << e;
 }
 
 }  // namespace
