@@ -318,7 +318,8 @@ TEST_F(Daily, ThePopupsUnlockSuggestionWinsItsItemForAVideoWithoutAnEvent) {
     const bool hat = item.rfind("Hat", 0) == 0;
     EXPECT_EQ(Pref(All(a, "prefs").at(0), hat ? "CurrentBallDataKey" : "CurrentPetDataKey"), item) << offered;
     EXPECT_EQ(gets[2]["active"], false);
-    for (const json& e : All(a, "events").at(0)["events"])
+    const json events = All(a, "events").at(0)["events"];
+    for (const json& e : events)
         EXPECT_EQ(e["name"].get<std::string>().rfind("Item_Reward", 0), std::string::npos) << e;
 }
 
