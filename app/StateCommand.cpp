@@ -2,6 +2,7 @@
 #include "app/Automation.h"
 #include "app/GameApp.h"
 #include "engine/core/Time.h"
+#include "game/daily/DailyPopup.h"
 #include "game/foundation/SectionSettings.h"
 #include "game/level/GameController.h"
 #include "game/level/Level.h"
@@ -10,6 +11,7 @@
 #include "game/rewards/coins/ShopCoinPopup.h"
 #include "game/rewards/offers/ShopUnlockPopup.h"
 #include "game/rewards/shop/ShopPopup.h"
+#include "game/rewards/spin/SpinPopup.h"
 #include "game/rooms/RoomPopup.h"
 #include "game/rooms/RoomShopPopup.h"
 #include "game/ui/GamePlay.h"
@@ -50,6 +52,8 @@ nlohmann::ordered_json OpenScreens() {
     add("ShopPopup", Shown(ui->ShopPopup.get()));
     add("ShopUnlockPopup", Shown(ui->ShopUnlockPopup.get()));
     add("ShopCoinPopup", Shown(ui->ShopCoinPopup.get()));
+    add("SpinPopup", Shown(ui->SpinPopup.get()));
+    add("DailyPopup", Shown(ui->DailyPopup.get()));
     return open;
 }
 

@@ -1,10 +1,12 @@
 #include "game/ui/MainMenu.h"
 
 #include "engine/tween/TweenAnimation.h"
+#include "game/daily/DailyPopup.h"
 #include "game/foundation/TaskUtil.h"
 #include "game/level/GameController.h"
 #include "game/rewards/coins/CoinContainer.h"
 #include "game/rewards/shop/ShopPopup.h"
+#include "game/rewards/spin/SpinPopup.h"
 #include "game/rooms/RoomPopup.h"
 #include "game/services/Bridge.h"
 #include "game/ui/GamePlay.h"
@@ -75,7 +77,7 @@ void MainMenu::OnOpen() {
         },
         0.5f);
     if (engine::SceneObject* daily = DailyButton.get()) daily->SetActive(true);
-    // The daily popup refreshes its badge here once it exists.
+    if (DailyPopup* popup = UIController::Instance()->DailyPopup.get()) popup->CheckReward();
 }
 
 void MainMenu::OnClose() { gameObject().SetActive(false); }
@@ -174,11 +176,11 @@ void MainMenu::OnClickShopBtn() {
 }
 
 void MainMenu::OnClickBtnDaily() {
-    // The daily popup opens here once it exists.
+    if (DailyPopup* popup = UIController::Instance()->DailyPopup.get()) popup->OnOpen();
 }
 
 void MainMenu::OnClickSpinBtn() {
-    // The lucky spin opens here once it exists.
+    if (::SpinPopup* spin = UIController::Instance()->SpinPopup.get()) spin->OnOpen(true);
 }
 
 void MainMenu::OnClickBtnRoom() {

@@ -5,6 +5,7 @@
 #include "engine/core/Camera.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tweens.h"
+#include "game/daily/DailyPopup.h"
 #include "game/foundation/SectionSettings.h"
 #include "game/foundation/TaskUtil.h"
 #include "game/level/GameController.h"
@@ -13,6 +14,7 @@
 #include "game/rewards/coins/ShopCoinPopup.h"
 #include "game/rewards/offers/ShopUnlockPopup.h"
 #include "game/rewards/shop/ShopPopup.h"
+#include "game/rewards/spin/SpinPopup.h"
 #include "game/rooms/RoomPopup.h"
 #include "game/rooms/RoomShopPopup.h"
 #include "game/ui/GamePlay.h"
@@ -38,6 +40,8 @@ void UIController::Describe(engine::TypeInfo<UIController>& t) {
         .Field("FlyViewManager", &UIController::FlyViewManager)
         .Field("RoomPopup", &UIController::RoomPopup)
         .Field("RoomShopPopup", &UIController::RoomShopPopup)
+        .Field("SpinPopup", &UIController::SpinPopup)
+        .Field("DailyPopup", &UIController::DailyPopup)
         .Field("_panelPopup", &UIController::_panelPopup)
         .Field("_fadeScreen", &UIController::_fadeScreen)
         .Field("ShopPopup", &UIController::ShopPopup)
@@ -74,7 +78,7 @@ void UIController::OnStart() {
     } else if (SoundManager* sound = SoundManager::Existing()) {
         sound->PlayBackgroundSound(sound->listMusicMainMenu);
     }
-    // The daily rewards refresh here once they exist.
+    if (::DailyPopup* daily = DailyPopup.get()) daily->CheckReward();
 }
 
 void UIController::OnCoinChanged(int value, bool isUpdateCoinText) {

@@ -22,9 +22,11 @@ class NoInternetPopup;
 class FlyViewManager;
 class RoomPopup;
 class RoomShopPopup;
+class DailyPopup;
 class ShopPopup;
 class ShopUnlockPopup;
 class ShopCoinPopup;
+class SpinPopup;
 
 class UIController : public Singleton<UIController> {
 public:
@@ -39,6 +41,8 @@ public:
     engine::Ref<::FlyViewManager> FlyViewManager;
     engine::Ref<::RoomPopup> RoomPopup;
     engine::Ref<::RoomShopPopup> RoomShopPopup;
+    engine::Ref<::SpinPopup> SpinPopup;
+    engine::Ref<::DailyPopup> DailyPopup;
     engine::Ref<engine::ui::Image> _panelPopup;
     engine::Ref<engine::ui::Image> _fadeScreen;
     engine::Ref<::ShopPopup> ShopPopup;
