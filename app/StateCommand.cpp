@@ -7,12 +7,14 @@
 #include "game/level/Level.h"
 #include "game/rewards/coins/CoinContainer.h"
 #include "game/rewards/coins/FlyViewManager.h"
+#include "game/rewards/offers/RewardWinPopup.h"
 #include "game/ui/GamePlay.h"
 #include "game/ui/ListLevel.h"
 #include "game/ui/LoadingScreen.h"
 #include "game/ui/LosePopup.h"
 #include "game/ui/MainMenu.h"
 #include "game/ui/NoInternetPopup.h"
+#include "game/ui/RatePopup.h"
 #include "game/ui/UIController.h"
 #include "game/ui/WinPopup.h"
 
@@ -40,6 +42,8 @@ nlohmann::ordered_json OpenScreens() {
     LoadingScreen* loading = ui->LoadingPopup.get();
     add("LoadingPopup", loading && loading->IsOpen());
     add("noInternetPopup", Shown(ui->noInternetPopup.get()));
+    add("PopupRewardWin", Shown(ui->PopupRewardWin.get()));
+    add("RatePopup", Shown(engine::Engine::Current()->scene().FindObjectOfType<RatePopup>(true)));
     return open;
 }
 

@@ -11,6 +11,7 @@
 #include "game/ads/crossads/CrossAdsEvent.h"
 
 class EffectComplete;
+class AngryProgression;
 
 class WinPopup : public engine::Component {
 public:
@@ -21,6 +22,8 @@ public:
     std::vector<engine::Ref<engine::Transform>> _scaleButtons;
     engine::Ref<engine::SceneObject> _getItButton;
     engine::Ref<KORVANE::CrossAdsEvent> _crossAds;
+    // The anger bar; the reward popup resets it through this field.
+    engine::Ref<AngryProgression> _angryProgression;
     bool _checkoutSelect = false;
     bool Block = false;
 
