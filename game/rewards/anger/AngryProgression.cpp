@@ -11,6 +11,10 @@ ENGINE_COMPONENT(AngryProgression);
 void AngryProgression::UpdateAngry() {
     const int count = SectionSettings::AmountAngryWinLevel();
     AmountFill = count % 4;
+    // A full bar already shown in this cycle stays as the reward popup left
+    // it, gifts included: lighting them over an emptied bar would say the
+    // reward is still to come.
+    if (count > 0 && AmountFill == 0 && hasShow) return;
     for (const auto& marker : Angries)
         if (TrophyAngry* m = marker.get()) m->UpdateSprite();
     // Before the first point the bar is empty: a count of 0 is no full cycle.
@@ -20,7 +24,6 @@ void AngryProgression::UpdateAngry() {
     }
     switch (AmountFill) {
         case 0:
-            if (hasShow) return;
             UpdateUI(1);
             hasShow = true;
             OfferReward();
@@ -38,7 +41,8 @@ void AngryProgression::OfferReward() {
     // The bar is filling; the popup follows 1.5 s later, as it ends.
     engine::Ref<AngryProgression> self = ref<AngryProgression>();
     TaskUtil::Delay(1.0f, Callback<>([self] {
-        RewardWinPopup* popup = UIController::Instance()->PopupRewardWin.get();
+        UIController* ui = UIController::Existing();
+        RewardWinPopup* popup = ui ? ui->PopupRewardWin.get() : nullptr;
         if (!popup || !popup->CanOpen()) return;
         AngryProgression* bar = self.get();
         if (!bar || !bar->gameObject().activeInHierarchy()) return;
