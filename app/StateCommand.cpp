@@ -7,7 +7,10 @@
 #include "game/level/Level.h"
 #include "game/rewards/coins/CoinContainer.h"
 #include "game/rewards/coins/FlyViewManager.h"
+#include "game/rewards/coins/ShopCoinPopup.h"
 #include "game/rewards/offers/RewardWinPopup.h"
+#include "game/rewards/offers/ShopUnlockPopup.h"
+#include "game/rewards/shop/ShopPopup.h"
 #include "game/ui/GamePlay.h"
 #include "game/ui/ListLevel.h"
 #include "game/ui/LoadingScreen.h"
@@ -42,6 +45,9 @@ nlohmann::ordered_json OpenScreens() {
     LoadingScreen* loading = ui->LoadingPopup.get();
     add("LoadingPopup", loading && loading->IsOpen());
     add("noInternetPopup", Shown(ui->noInternetPopup.get()));
+    add("ShopPopup", Shown(ui->ShopPopup.get()));
+    add("ShopUnlockPopup", Shown(ui->ShopUnlockPopup.get()));
+    add("ShopCoinPopup", Shown(ui->ShopCoinPopup.get()));
     add("PopupRewardWin", Shown(ui->PopupRewardWin.get()));
     add("RatePopup", Shown(engine::Engine::Current()->scene().FindObjectOfType<RatePopup>(true)));
     return open;

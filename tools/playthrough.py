@@ -40,6 +40,10 @@ def levels():
     return [n for n in range(1, TOTAL + 1) if os.path.exists(os.path.join(LEVELS, f'Level_{n}.json'))]
 
 
+def is_gift_level(n):
+    return n >= 3 and (n - 3) % 5 == 0
+
+
 def build_script(played, screenshots):
     lines = ['wait 7.2', 'state']  # the loading bar, then level 1 under the HUD
     for n in played:
@@ -50,6 +54,10 @@ def build_script(played, screenshots):
             lines.append(f'screenshot {os.path.join(screenshots, f"level{n:02}.png")}')
         lines += script_lines(os.path.join(LEVELS, f'Level_{n}.play'))
         lines += ['wait 2', f'# won {n}', 'state', 'tap @win.next', 'wait 1.2']
+        if is_gift_level(n + 1) and n + 1 in played:
+            # The gift popup comes up over levels 3, 8, 13 ...; a new player refuses it
+            # once its refusal has grown in (3 s after it opened).
+            lines += ['wait 3.6', 'tap @giftpopup.loseit', 'wait 0.6']
     lines += ['state', 'prefs', 'log', 'quit']
     return '\n'.join(lines) + '\n'
 

@@ -4,6 +4,7 @@
 #include "game/foundation/TaskUtil.h"
 #include "game/level/GameController.h"
 #include "game/rewards/coins/CoinContainer.h"
+#include "game/rewards/shop/ShopPopup.h"
 #include "game/services/Bridge.h"
 #include "game/ui/GamePlay.h"
 #include "game/ui/ListLevel.h"
@@ -168,7 +169,7 @@ void MainMenu::GoToLevel() {
 }
 
 void MainMenu::OnClickShopBtn() {
-    // The cosmetics shop opens here once it exists.
+    if (ShopPopup* shop = UIController::Instance()->ShopPopup.get()) shop->OnOpen();
 }
 
 void MainMenu::OnClickBtnDaily() {

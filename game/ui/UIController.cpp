@@ -10,7 +10,10 @@
 #include "game/level/GameController.h"
 #include "game/rewards/coins/CoinContainer.h"
 #include "game/rewards/coins/FlyViewManager.h"
+#include "game/rewards/coins/ShopCoinPopup.h"
 #include "game/rewards/offers/RewardWinPopup.h"
+#include "game/rewards/offers/ShopUnlockPopup.h"
+#include "game/rewards/shop/ShopPopup.h"
 #include "game/ui/GamePlay.h"
 #include "game/ui/ListLevel.h"
 #include "game/ui/LoadingScreen.h"
@@ -35,8 +38,16 @@ void UIController::Describe(engine::TypeInfo<UIController>& t) {
         .Field("PopupRewardWin", &UIController::PopupRewardWin)
         .Field("_panelPopup", &UIController::_panelPopup)
         .Field("_fadeScreen", &UIController::_fadeScreen)
+        .Field("ShopPopup", &UIController::ShopPopup)
+        .Field("ShopUnlockPopup", &UIController::ShopUnlockPopup)
+        .Field("ShopCoinPopup", &UIController::ShopCoinPopup)
         .Method("FadeInPanel", &UIController::FadeInPanel)
         .Method("FadeOutPanel", &UIController::FadeOutPanel);
+}
+
+// The catalogues exist before any screen opens: the shop first, then the rooms and the room shop.
+void UIController::Awake() {
+    if (::ShopPopup* shop = ShopPopup.get()) shop->InitData();
 }
 
 void UIController::OnStart() {

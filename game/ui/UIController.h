@@ -20,6 +20,9 @@ class CoinContainer;
 class LoadingScreen;
 class NoInternetPopup;
 class FlyViewManager;
+class ShopPopup;
+class ShopUnlockPopup;
+class ShopCoinPopup;
 class RewardWinPopup;
 
 class UIController : public Singleton<UIController> {
@@ -36,6 +39,9 @@ public:
     engine::Ref<RewardWinPopup> PopupRewardWin;
     engine::Ref<engine::ui::Image> _panelPopup;
     engine::Ref<engine::ui::Image> _fadeScreen;
+    engine::Ref<::ShopPopup> ShopPopup;
+    engine::Ref<::ShopUnlockPopup> ShopUnlockPopup;
+    engine::Ref<::ShopCoinPopup> ShopCoinPopup;
 
     bool IsFlyingCoin() const { return isFlyingCoin_; }
 
@@ -53,6 +59,9 @@ public:
     void FadeOutPanel();
 
     static void Describe(engine::TypeInfo<UIController>& t);
+
+protected:
+    void Awake() override;
 
 private:
     engine::Routine FadeIn(float target, engine::Ref<engine::ui::Image> image, float time, Callback<> callback);

@@ -8,6 +8,7 @@
 #include "game/level/GameController.h"
 #include "game/rewards/anger/AngryProgression.h"
 #include "game/rewards/coins/CoinContainer.h"
+#include "game/rewards/offers/ShopUnlockItem.h"
 #include "game/services/Bridge.h"
 #include "game/ui/GamePlay.h"
 #include "game/ui/ListLevel.h"
@@ -25,6 +26,7 @@ void WinPopup::Describe(engine::TypeInfo<WinPopup>& t) {
         .Field("_scaleButtons", &WinPopup::_scaleButtons)
         .Field("_getItButton", &WinPopup::_getItButton)
         .Field("_crossAds", &WinPopup::_crossAds)
+        .Field("_shopUnlockItem", &WinPopup::_shopUnlockItem)
         .Field("_angryProgression", &WinPopup::_angryProgression)
         .Field("_checkoutSelect", &WinPopup::_checkoutSelect)
         .Field("Block", &WinPopup::Block)
@@ -48,7 +50,7 @@ void WinPopup::OnOpen() {
     if (engine::ui::CanvasGroup* group = _container.get()) engine::Tweens::Fade(*group, 1, 0.5f);
     // The counter shows the first-pass coins and is where the bonus coins land.
     if (CoinContainer* coins = UIController::Instance()->CoinContainer.get()) coins->Show();
-    // The item-unlock widget joins here with the shop.
+    if (ShopUnlockItem* suggestion = _shopUnlockItem.get()) suggestion->TryGetRandomItem();
 
     const std::size_t index = static_cast<std::size_t>(std::clamp(gc->CurrentLevelID(), 1, SectionSettings::TotalLevel) - 1);
     LevelData& data = gc->Levels[index];
@@ -57,7 +59,6 @@ void WinPopup::OnOpen() {
         UIController::Instance()->OnCoinChanged(50, true);
         SectionSettings::AmountAngryWinLevel(SectionSettings::AmountAngryWinLevel() + 1);
     }
-    // The anger bar and the rating prompt join here as they are built.
     if (AngryProgression* bar = _angryProgression.get()) bar->UpdateAngry();
     // Run on the rating's own object, after NextLevelData below has advanced the level.
     if (RateController* rate = RateController::Instance())

@@ -11,6 +11,7 @@
 #include "game/ads/crossads/CrossAdsEvent.h"
 
 class EffectComplete;
+class ShopUnlockItem;
 class AngryProgression;
 
 class WinPopup : public engine::Component {
@@ -22,6 +23,7 @@ public:
     std::vector<engine::Ref<engine::Transform>> _scaleButtons;
     engine::Ref<engine::SceneObject> _getItButton;
     engine::Ref<KORVANE::CrossAdsEvent> _crossAds;
+    engine::Ref<ShopUnlockItem> _shopUnlockItem;
     // The anger bar; the reward popup resets it through this field.
     engine::Ref<AngryProgression> _angryProgression;
     bool _checkoutSelect = false;

@@ -1,11 +1,11 @@
 #include "game/rewards/offers/RewardWinPopup.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Resources.h"
 #include "engine/tween/Tweens.h"
 #include "game/foundation/TaskUtil.h"
 #include "game/rewards/anger/AngryProgression.h"
 #include "game/rewards/offers/ItemOffers.h"
+#include "game/rewards/offers/ShopUnlockItem.h"
 #include "game/rewards/shop/Wardrobe.h"
 #include "game/services/Bridge.h"
 #include "game/ui/SoundManager.h"
@@ -37,12 +37,7 @@ void RewardWinPopup::OnOpen() {
 }
 
 void RewardWinPopup::TryGetRandomItem() {
-    engine::ui::Image* icon = _icon.get();
-    if (!icon || !_currentItem) return;
-    const std::string& path = _currentItem->IconUnlockPath;
-    if (!engine::Resources::Resolve(path, {".svg", ".png"}).has_value())
-        engine::Log::Warning("The icon " + path + " is missing; the offer shows without it");
-    icon->sprite = path;
+    if (engine::ui::Image* icon = _icon.get()) icon->SetSprite(_currentItem ? _currentItem->IconUnlockPath : std::string());
 }
 
 void RewardWinPopup::OnClose() {
@@ -63,7 +58,7 @@ void RewardWinPopup::OnGetNow() {
     engine::Ref<RewardWinPopup> self = ref<RewardWinPopup>();
     ShopWardrobe::Current().UnlockByVideo(*item, Callback<>([self] {
         if (RewardWinPopup* p = self.get()) p->OnClose();
-        // The gameplay screen's unlock suggestion picks again here once it exists.
+        ShopUnlockItem::RefreshHudSuggestion();
     }));
     if (Bridge* bridge = Bridge::Instance()) bridge->SendEventToFirebase("Item_Reward_Popup");
     ResetAngerBar();
