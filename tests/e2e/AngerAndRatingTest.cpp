@@ -103,7 +103,11 @@ protected:
 // the next first win starts the next cycle at a quarter.
 TEST_F(AngerAndRating, FourFirstWinsFillTheBarAndOfferTheRewardOncePerCycle) {
     std::string script = "wait 7.2\n";  // a new player goes from the loading bar into level 1
-    for (int n = 1; n <= 3; ++n) script += LevelScript(n) + "wait 1.6\nget @win.anger\nstate\ntap @win.next\nwait 1\n";
+    for (int n = 1; n <= 3; ++n) {
+        // Level 3 comes with the gift popup; it is refused once its refusal has grown in.
+        if (n == 3) script += "wait 3.6\ntap @giftpopup.loseit\nwait 0.6\n";
+        script += LevelScript(n) + "wait 1.6\nget @win.anger\nstate\ntap @win.next\nwait 1\n";
+    }
     script += WinningMoves(4) + Poll(4.5) + "get @win.anger\n";
     script += "wait 2.5\ntap @rewardpopup.nothanks\nwait 1.6\nget @win.anger\nstate\n";
     // The same level again: already passed, so no point, and the full bar of this cycle was shown.
