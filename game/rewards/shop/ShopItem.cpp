@@ -101,7 +101,7 @@ void ShopItem::OnItemClick() {
         case ShopClick::Nothing: break;
         case ShopClick::Equip: shop.Equip(*Data); break;
         case ShopClick::OpenSpin:
-            // SPIN HOOK: the lucky spin opens here (SpinPopup.OnOpen(false)) once it exists.
+            // SPIN HOOK: the lucky spin opens here once it exists: SpinPopup.OnOpen(false).
             break;
         case ShopClick::WatchVideo: shop.UnlockByVideo(*Data, Callback<>(&ShopUnlockItem::RefreshHudSuggestion)); break;
     }
