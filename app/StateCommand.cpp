@@ -11,6 +11,7 @@
 #include "game/rewards/offers/RewardWinPopup.h"
 #include "game/rewards/offers/ShopUnlockPopup.h"
 #include "game/rewards/shop/ShopPopup.h"
+#include "game/rewards/spin/SpinPopup.h"
 #include "game/ui/GamePlay.h"
 #include "game/ui/ListLevel.h"
 #include "game/ui/LoadingScreen.h"
@@ -48,6 +49,7 @@ nlohmann::ordered_json OpenScreens() {
     add("ShopPopup", Shown(ui->ShopPopup.get()));
     add("ShopUnlockPopup", Shown(ui->ShopUnlockPopup.get()));
     add("ShopCoinPopup", Shown(ui->ShopCoinPopup.get()));
+    add("SpinPopup", Shown(ui->SpinPopup.get()));
     add("PopupRewardWin", Shown(ui->PopupRewardWin.get()));
     add("RatePopup", Shown(engine::Engine::Current()->scene().FindObjectOfType<RatePopup>(true)));
     return open;

@@ -14,6 +14,7 @@
 #include "game/rewards/offers/RewardWinPopup.h"
 #include "game/rewards/offers/ShopUnlockPopup.h"
 #include "game/rewards/shop/ShopPopup.h"
+#include "game/rewards/spin/SpinPopup.h"
 #include "game/ui/GamePlay.h"
 #include "game/ui/ListLevel.h"
 #include "game/ui/LoadingScreen.h"
@@ -35,6 +36,7 @@ void UIController::Describe(engine::TypeInfo<UIController>& t) {
         .Field("LoadingPopup", &UIController::LoadingPopup)
         .Field("noInternetPopup", &UIController::noInternetPopup)
         .Field("FlyViewManager", &UIController::FlyViewManager)
+        .Field("SpinPopup", &UIController::SpinPopup)
         .Field("PopupRewardWin", &UIController::PopupRewardWin)
         .Field("_panelPopup", &UIController::_panelPopup)
         .Field("_fadeScreen", &UIController::_fadeScreen)

@@ -23,6 +23,7 @@ class FlyViewManager;
 class ShopPopup;
 class ShopUnlockPopup;
 class ShopCoinPopup;
+class SpinPopup;
 class RewardWinPopup;
 
 class UIController : public Singleton<UIController> {
@@ -36,6 +37,7 @@ public:
     engine::Ref<LoadingScreen> LoadingPopup;
     engine::Ref<NoInternetPopup> noInternetPopup;
     engine::Ref<::FlyViewManager> FlyViewManager;
+    engine::Ref<::SpinPopup> SpinPopup;
     engine::Ref<RewardWinPopup> PopupRewardWin;
     engine::Ref<engine::ui::Image> _panelPopup;
     engine::Ref<engine::ui::Image> _fadeScreen;
