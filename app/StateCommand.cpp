@@ -13,6 +13,8 @@
 #include "game/rewards/offers/ShopUnlockPopup.h"
 #include "game/rewards/shop/ShopPopup.h"
 #include "game/rewards/spin/SpinPopup.h"
+#include "game/rooms/RoomPopup.h"
+#include "game/rooms/RoomShopPopup.h"
 #include "game/ui/GamePlay.h"
 #include "game/ui/ListLevel.h"
 #include "game/ui/LoadingScreen.h"
@@ -47,6 +49,8 @@ nlohmann::ordered_json OpenScreens() {
     LoadingScreen* loading = ui->LoadingPopup.get();
     add("LoadingPopup", loading && loading->IsOpen());
     add("noInternetPopup", Shown(ui->noInternetPopup.get()));
+    add("RoomPopup", Shown(ui->RoomPopup.get()));
+    add("RoomShopPopup", Shown(ui->RoomShopPopup.get()));
     add("ShopPopup", Shown(ui->ShopPopup.get()));
     add("ShopUnlockPopup", Shown(ui->ShopUnlockPopup.get()));
     add("ShopCoinPopup", Shown(ui->ShopCoinPopup.get()));

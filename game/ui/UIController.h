@@ -20,6 +20,8 @@ class CoinContainer;
 class LoadingScreen;
 class NoInternetPopup;
 class FlyViewManager;
+class RoomPopup;
+class RoomShopPopup;
 class DailyPopup;
 class ShopPopup;
 class ShopUnlockPopup;
@@ -38,6 +40,8 @@ public:
     engine::Ref<LoadingScreen> LoadingPopup;
     engine::Ref<NoInternetPopup> noInternetPopup;
     engine::Ref<::FlyViewManager> FlyViewManager;
+    engine::Ref<::RoomPopup> RoomPopup;
+    engine::Ref<::RoomShopPopup> RoomShopPopup;
     engine::Ref<::SpinPopup> SpinPopup;
     engine::Ref<::DailyPopup> DailyPopup;
     engine::Ref<RewardWinPopup> PopupRewardWin;
