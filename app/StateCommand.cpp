@@ -7,6 +7,8 @@
 #include "game/level/Level.h"
 #include "game/rewards/coins/CoinContainer.h"
 #include "game/rewards/coins/FlyViewManager.h"
+#include "game/rooms/care/BrushteethPopup.h"
+#include "game/rooms/care/TakecareController.h"
 #include "game/ui/GamePlay.h"
 #include "game/ui/ListLevel.h"
 #include "game/ui/LoadingScreen.h"
@@ -40,6 +42,9 @@ nlohmann::ordered_json OpenScreens() {
     LoadingScreen* loading = ui->LoadingPopup.get();
     add("LoadingPopup", loading && loading->IsOpen());
     add("noInternetPopup", Shown(ui->noInternetPopup.get()));
+    TakecareController* care = engine::Engine::Current()->scene().FindObjectOfType<TakecareController>(true);
+    add("Takecare", care && care->IsOpen() && Shown(care));
+    add("BrushteethPopup", Shown(ui->BrushteethPopup.get()));
     return open;
 }
 

@@ -10,6 +10,7 @@
 #include "game/level/GameController.h"
 #include "game/rewards/coins/CoinContainer.h"
 #include "game/rewards/coins/FlyViewManager.h"
+#include "game/rooms/care/BrushteethPopup.h"
 #include "game/ui/GamePlay.h"
 #include "game/ui/ListLevel.h"
 #include "game/ui/LoadingScreen.h"
@@ -31,6 +32,7 @@ void UIController::Describe(engine::TypeInfo<UIController>& t) {
         .Field("LoadingPopup", &UIController::LoadingPopup)
         .Field("noInternetPopup", &UIController::noInternetPopup)
         .Field("FlyViewManager", &UIController::FlyViewManager)
+        .Field("BrushteethPopup", &UIController::BrushteethPopup)
         .Field("_panelPopup", &UIController::_panelPopup)
         .Field("_fadeScreen", &UIController::_fadeScreen)
         .Method("FadeInPanel", &UIController::FadeInPanel)

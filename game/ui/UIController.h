@@ -20,6 +20,7 @@ class CoinContainer;
 class LoadingScreen;
 class NoInternetPopup;
 class FlyViewManager;
+class BrushteethPopup;
 
 class UIController : public Singleton<UIController> {
 public:
@@ -32,6 +33,7 @@ public:
     engine::Ref<LoadingScreen> LoadingPopup;
     engine::Ref<NoInternetPopup> noInternetPopup;
     engine::Ref<::FlyViewManager> FlyViewManager;
+    engine::Ref<::BrushteethPopup> BrushteethPopup;
     engine::Ref<engine::ui::Image> _panelPopup;
     engine::Ref<engine::ui::Image> _fadeScreen;
 
