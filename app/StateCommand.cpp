@@ -7,6 +7,9 @@
 #include "game/level/Level.h"
 #include "game/rewards/coins/CoinContainer.h"
 #include "game/rewards/coins/FlyViewManager.h"
+#include "game/rewards/coins/ShopCoinPopup.h"
+#include "game/rewards/offers/ShopUnlockPopup.h"
+#include "game/rewards/shop/ShopPopup.h"
 #include "game/rooms/care/BrushteethPopup.h"
 #include "game/rooms/care/TakecareController.h"
 #include "game/ui/GamePlay.h"
@@ -15,6 +18,8 @@
 #include "game/ui/LosePopup.h"
 #include "game/ui/MainMenu.h"
 #include "game/ui/NoInternetPopup.h"
+#include "game/rooms/RoomPopup.h"
+#include "game/rooms/RoomShopPopup.h"
 #include "game/ui/UIController.h"
 #include "game/ui/WinPopup.h"
 
@@ -42,6 +47,11 @@ nlohmann::ordered_json OpenScreens() {
     LoadingScreen* loading = ui->LoadingPopup.get();
     add("LoadingPopup", loading && loading->IsOpen());
     add("noInternetPopup", Shown(ui->noInternetPopup.get()));
+    add("RoomPopup", Shown(ui->RoomPopup.get()));
+    add("RoomShopPopup", Shown(ui->RoomShopPopup.get()));
+    add("ShopPopup", Shown(ui->ShopPopup.get()));
+    add("ShopUnlockPopup", Shown(ui->ShopUnlockPopup.get()));
+    add("ShopCoinPopup", Shown(ui->ShopCoinPopup.get()));
     TakecareController* care = engine::Engine::Current()->scene().FindObjectOfType<TakecareController>(true);
     add("Takecare", care && care->IsOpen() && Shown(care));
     add("BrushteethPopup", Shown(ui->BrushteethPopup.get()));

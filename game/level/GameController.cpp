@@ -11,6 +11,8 @@
 #include "game/foundation/TaskUtil.h"
 #include "game/level/Effects.h"
 #include "game/level/Level.h"
+#include "game/rewards/offers/ItemOffers.h"
+#include "game/rewards/offers/ShopUnlockPopup.h"
 #include "engine/input/Input.h"
 #include "game/services/Bridge.h"
 #include "game/ui/GamePlay.h"
@@ -88,7 +90,10 @@ void GameController::OnLoadingComplete() {
         if (SectionSettings::FirstOpen()) SectionSettings::FirstOpen(false);
         if (MainMenu* menu = ui->MainMenu.get()) menu->OnClose();
         if (GamePlay* hud = ui->GamePlay.get()) hud->OnOpen();
+        // The level's script plays it from the moment it loads, so no gift covers it.
+        giftOnLoad_ = false;
         LoadLevel(level, false);
+        giftOnLoad_ = true;
         ChangeState(GameState::GamePlay);
         return;
     }
@@ -110,6 +115,12 @@ engine::Routine GameController::ConnectionWatch() {
         if (!online_ && !notice->IsOpen()) notice->OnOpen();
         if (online_ && notice->IsOpen()) notice->OnClose();
     }
+}
+
+engine::Routine GameController::OpenUnlockPopupSoon() {
+    co_await engine::Wait(0.5f);
+    UIController* ui = UIController::Existing();
+    if (ShopUnlockPopup* gift = ui ? ui->ShopUnlockPopup.get() : nullptr) gift->OnOpen();
 }
 
 void GameController::LoadLevel(int id, bool isPlayLevelAds) {
@@ -144,7 +155,12 @@ void GameController::LoadLevel(int id, bool isPlayLevelAds) {
     if (hud)
         if (engine::SceneObject* hint = hud->BtnHint.get()) hint->SetActive(id >= 3);
     if (Bridge* bridge = Bridge::Instance()) bridge->SendEventLoadLevel(id);
-    // The item-unlock offer on levels 3, 8, 13 ... joins here with the shop.
+    // The gift is picked at every first load of a level, and offered on levels 3, 8, 13 ...
+    if (!isReplayLevel_) {
+        ShopUnlockPopup* gift = ui ? ui->ShopUnlockPopup.get() : nullptr;
+        const bool offered = gift && gift->CanOpen();
+        if (offered && giftOnLoad_ && IsGiftLevel(id)) StartRoutine(OpenUnlockPopupSoon());
+    }
     isReplayLevel_ = false;
 }
 

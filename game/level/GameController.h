@@ -77,6 +77,7 @@ private:
     void OnLoadingComplete();
     engine::Routine ConnectionWatch();
     engine::Routine OpenUnlockPopupSoon();
+    bool giftOnLoad_ = true;  // false while the --level flag opens its level
 
     int totalCoinEarned_ = 0;
     engine::Ref<engine::SceneObject> currentLevelObject_;

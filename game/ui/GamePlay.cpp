@@ -8,6 +8,8 @@
 #include "game/level/GameController.h"
 #include "game/level/Level.h"
 #include "game/rewards/coins/CoinContainer.h"
+#include "game/rewards/offers/ShopUnlockItem.h"
+#include "game/rewards/shop/ShopPopup.h"
 #include "game/services/Bridge.h"
 #include "game/ui/ListLevel.h"
 #include "game/ui/SoundManager.h"
@@ -27,6 +29,7 @@ void GamePlay::Describe(engine::TypeInfo<GamePlay>& t) {
         .Field("resultItem", &GamePlay::resultItem)
         .Field("title", &GamePlay::title)
         .Field("_btnCoinFree", &GamePlay::_btnCoinFree)
+        .Field("_shopUnlockItem", &GamePlay::_shopUnlockItem)
         .Method("OnClickSelectLevel", &GamePlay::OnClickSelectLevel)
         .Method("OnClickReplayLevel", &GamePlay::OnClickReplayLevel)
         .Method("OnClickShopBtn", &GamePlay::OnClickShopBtn)
@@ -59,7 +62,7 @@ void GamePlay::OnOpen() {
     if (SoundManager* sound = SoundManager::Existing()) sound->PlayBackgroundSound(sound->listMusicGamePlay);
     if (GameController* gc = GameController::Instance()) gc->ChangeState(GameState::GamePlay);
     gameObject().SetActive(true);
-    // The item-unlock widget joins here with the shop.
+    if (ShopUnlockItem* suggestion = _shopUnlockItem.get()) suggestion->TryGetRandomItem();
     if (UIController* ui = UIController::Instance())
         if (CoinContainer* coins = ui->CoinContainer.get()) coins->Hide();
 }
@@ -128,7 +131,7 @@ void GamePlay::OnClickReplayLevel() {
 }
 
 void GamePlay::OnClickShopBtn() {
-    // The cosmetics shop opens here once it exists.
+    if (ShopPopup* shop = UIController::Instance()->ShopPopup.get()) shop->OnOpen();
 }
 
 void GamePlay::OnClickFreeCoin() {

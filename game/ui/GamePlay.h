@@ -7,6 +7,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 
+class ShopUnlockItem;
+
 class GamePlay : public engine::Component {
 public:
     engine::Ref<engine::ui::TextLabel> LevelName;
@@ -20,6 +22,7 @@ public:
     engine::Ref<engine::SceneObject> resultItem;
     engine::Ref<engine::ui::TextLabel> title;
     engine::Ref<engine::SceneObject> _btnCoinFree;
+    engine::Ref<ShopUnlockItem> _shopUnlockItem;
 
     void OnOpen();
     void OnClose();

@@ -4,10 +4,12 @@
 #include "game/foundation/TaskUtil.h"
 #include "game/level/GameController.h"
 #include "game/rewards/coins/CoinContainer.h"
+#include "game/rewards/shop/ShopPopup.h"
 #include "game/services/Bridge.h"
 #include "game/ui/GamePlay.h"
 #include "game/ui/ListLevel.h"
 #include "game/ui/SoundManager.h"
+#include "game/rooms/RoomPopup.h"
 #include "game/ui/UIController.h"
 
 ENGINE_COMPONENT(MainMenu);
@@ -168,7 +170,7 @@ void MainMenu::GoToLevel() {
 }
 
 void MainMenu::OnClickShopBtn() {
-    // The cosmetics shop opens here once it exists.
+    if (ShopPopup* shop = UIController::Instance()->ShopPopup.get()) shop->OnOpen();
 }
 
 void MainMenu::OnClickBtnDaily() {
@@ -181,7 +183,7 @@ void MainMenu::OnClickSpinBtn() {
 
 void MainMenu::OnClickBtnRoom() {
     UIController::Instance()->StartFadeScreen(Callback<>([] {
-        // The room screen opens here once it exists.
+        if (RoomPopup* rooms = UIController::Instance()->RoomPopup.get()) rooms->OnOpen();
     }));
 }
 

@@ -10,6 +10,11 @@
 #include "game/level/GameController.h"
 #include "game/rewards/coins/CoinContainer.h"
 #include "game/rewards/coins/FlyViewManager.h"
+#include "game/rewards/coins/ShopCoinPopup.h"
+#include "game/rewards/offers/ShopUnlockPopup.h"
+#include "game/rewards/shop/ShopPopup.h"
+#include "game/rooms/RoomPopup.h"
+#include "game/rooms/RoomShopPopup.h"
 #include "game/rooms/care/BrushteethPopup.h"
 #include "game/ui/GamePlay.h"
 #include "game/ui/ListLevel.h"
@@ -32,11 +37,23 @@ void UIController::Describe(engine::TypeInfo<UIController>& t) {
         .Field("LoadingPopup", &UIController::LoadingPopup)
         .Field("noInternetPopup", &UIController::noInternetPopup)
         .Field("FlyViewManager", &UIController::FlyViewManager)
+        .Field("RoomPopup", &UIController::RoomPopup)
+        .Field("RoomShopPopup", &UIController::RoomShopPopup)
         .Field("BrushteethPopup", &UIController::BrushteethPopup)
         .Field("_panelPopup", &UIController::_panelPopup)
         .Field("_fadeScreen", &UIController::_fadeScreen)
+        .Field("ShopPopup", &UIController::ShopPopup)
+        .Field("ShopUnlockPopup", &UIController::ShopUnlockPopup)
+        .Field("ShopCoinPopup", &UIController::ShopCoinPopup)
         .Method("FadeInPanel", &UIController::FadeInPanel)
         .Method("FadeOutPanel", &UIController::FadeOutPanel);
+}
+
+// The catalogues exist before any screen opens: the shop first, then the rooms and the room shop.
+void UIController::Awake() {
+    if (::ShopPopup* shop = ShopPopup.get()) shop->InitData();
+    if (::RoomPopup* rooms = RoomPopup.get()) rooms->InitializeData();
+    if (::RoomShopPopup* roomShop = RoomShopPopup.get()) roomShop->InitData();
 }
 
 void UIController::OnStart() {
@@ -69,7 +86,7 @@ void UIController::OnCoinChanged(int value, bool isUpdateCoinText) {
         if (GameController* gc = GameController::Instance()) gc->TotalCoinEarned(gc->TotalCoinEarned() + value);
     if (isUpdateCoinText)
         if (::CoinContainer* coins = CoinContainer.get()) coins->UpdateCoinText(SectionSettings::Coin());
-    // The room screen's badge follows the wallet here once the rooms exist.
+    if (::RoomPopup* rooms = RoomPopup.get()) rooms->CheckNotifitaion(SectionSettings::Coin());
 }
 
 void UIController::OnHintChanged(int value) {

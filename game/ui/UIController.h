@@ -20,6 +20,11 @@ class CoinContainer;
 class LoadingScreen;
 class NoInternetPopup;
 class FlyViewManager;
+class RoomPopup;
+class RoomShopPopup;
+class ShopPopup;
+class ShopUnlockPopup;
+class ShopCoinPopup;
 class BrushteethPopup;
 
 class UIController : public Singleton<UIController> {
@@ -33,9 +38,14 @@ public:
     engine::Ref<LoadingScreen> LoadingPopup;
     engine::Ref<NoInternetPopup> noInternetPopup;
     engine::Ref<::FlyViewManager> FlyViewManager;
+    engine::Ref<::RoomPopup> RoomPopup;
+    engine::Ref<::RoomShopPopup> RoomShopPopup;
     engine::Ref<::BrushteethPopup> BrushteethPopup;
     engine::Ref<engine::ui::Image> _panelPopup;
     engine::Ref<engine::ui::Image> _fadeScreen;
+    engine::Ref<::ShopPopup> ShopPopup;
+    engine::Ref<::ShopUnlockPopup> ShopUnlockPopup;
+    engine::Ref<::ShopCoinPopup> ShopCoinPopup;
 
     bool IsFlyingCoin() const { return isFlyingCoin_; }
 
@@ -53,6 +63,9 @@ public:
     void FadeOutPanel();
 
     static void Describe(engine::TypeInfo<UIController>& t);
+
+protected:
+    void Awake() override;
 
 private:
     engine::Routine FadeIn(float target, engine::Ref<engine::ui::Image> image, float time, Callback<> callback);

@@ -7,10 +7,12 @@
 #include "game/level/Effects.h"
 #include "game/level/GameController.h"
 #include "game/rewards/coins/CoinContainer.h"
+#include "game/rewards/offers/ShopUnlockItem.h"
 #include "game/services/Bridge.h"
 #include "game/ui/GamePlay.h"
 #include "game/ui/ListLevel.h"
 #include "game/ui/PopupButtons.h"
+#include "game/rooms/RoomPopup.h"
 #include "game/ui/UIController.h"
 
 ENGINE_COMPONENT(WinPopup);
@@ -23,6 +25,7 @@ void WinPopup::Describe(engine::TypeInfo<WinPopup>& t) {
         .Field("_scaleButtons", &WinPopup::_scaleButtons)
         .Field("_getItButton", &WinPopup::_getItButton)
         .Field("_crossAds", &WinPopup::_crossAds)
+        .Field("_shopUnlockItem", &WinPopup::_shopUnlockItem)
         .Field("_checkoutSelect", &WinPopup::_checkoutSelect)
         .Field("Block", &WinPopup::Block)
         .Method("OnClickNextLevel", &WinPopup::OnClickNextLevel)
@@ -45,7 +48,7 @@ void WinPopup::OnOpen() {
     if (engine::ui::CanvasGroup* group = _container.get()) engine::Tweens::Fade(*group, 1, 0.5f);
     // The counter shows the first-pass coins and is where the bonus coins land.
     if (CoinContainer* coins = UIController::Instance()->CoinContainer.get()) coins->Show();
-    // The item-unlock widget joins here with the shop.
+    if (ShopUnlockItem* suggestion = _shopUnlockItem.get()) suggestion->TryGetRandomItem();
 
     const std::size_t index = static_cast<std::size_t>(std::clamp(gc->CurrentLevelID(), 1, SectionSettings::TotalLevel) - 1);
     LevelData& data = gc->Levels[index];
@@ -128,8 +131,9 @@ void WinPopup::CheckOpenRoom() {
     GameController* gc = GameController::Instance();
     const int threshold = SectionSettings::FirstOpenRoom() ? 500 : 250;
     const bool forced = SectionSettings::LastLevel() == 31 && !SectionSettings::OpenRoomAtLV30();
-    // Every room unlocked stops the coin opening; the rooms report that once they exist.
-    const bool allRoomsUnlocked = false;
+    // Every room unlocked stops the coin opening.
+    RoomPopup* rooms = UIController::Instance()->RoomPopup.get();
+    const bool allRoomsUnlocked = rooms && rooms->IsUnlockAll();
     const bool earned = gc->TotalCoinEarned() >= threshold && !allRoomsUnlocked;
     if (!forced && !earned) {
         NextLevel();
@@ -138,10 +142,15 @@ void WinPopup::CheckOpenRoom() {
     if (forced) SectionSettings::OpenRoomAtLV30(true);
     gc->TotalCoinEarned(0);
     SectionSettings::FirstOpenRoom(true);
-    // The room screen opens here (room 2 when forced) and calls NextLevel as it
-    // closes; until the rooms exist the way onward goes straight on.
     engine::Log::Debug("Room screen due (" + std::string(forced ? "level 30 passed" : "coins earned") + ")");
-    NextLevel();
+    if (!rooms) {
+        NextLevel();
+        return;
+    }
+    // After level 30 the bathroom is shown; it goes on to the next level as it closes.
+    if (forced) rooms->RoomOpenID(2);
+    rooms->OnOpen();
+    rooms->OpenGameplayWhenClose(true);
 }
 
 void WinPopup::NextLevel() {
@@ -190,6 +199,9 @@ void WinPopup::OnClickSelectLevel() {
 void WinPopup::OnClickBtnRoom() {
     UIController::Instance()->StartFadeScreen(Callback<>([] {
         GameController::Instance()->TotalCoinEarned(0);
-        // The room screen (room 1) opens here once it exists.
+        if (RoomPopup* rooms = UIController::Instance()->RoomPopup.get()) {
+            rooms->RoomOpenID(1);
+            rooms->OnOpen();
+        }
     }));
 }

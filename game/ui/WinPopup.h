@@ -11,6 +11,7 @@
 #include "game/ads/crossads/CrossAdsEvent.h"
 
 class EffectComplete;
+class ShopUnlockItem;
 
 class WinPopup : public engine::Component {
 public:
@@ -21,6 +22,7 @@ public:
     std::vector<engine::Ref<engine::Transform>> _scaleButtons;
     engine::Ref<engine::SceneObject> _getItButton;
     engine::Ref<KORVANE::CrossAdsEvent> _crossAds;
+    engine::Ref<ShopUnlockItem> _shopUnlockItem;
     bool _checkoutSelect = false;
     bool Block = false;
 

@@ -56,7 +56,11 @@ protected:
 // through the win popup's next button; each first win pays 50 coins.
 TEST_F(Screens, AFirstLaunchPlaysLevelsOneToThreeThroughTheHudAndTheWinPopup) {
     std::string script = std::string("state\n") + kLoading + "state\n";
-    for (int n = 1; n <= 3; ++n) script += LevelScript(n) + "wait 1.6\ntap @win.next\nwait 1\nstate\n";
+    for (int n = 1; n <= 3; ++n) {
+        // Level 3 comes with the gift popup; it is refused once its refusal has grown in.
+        if (n == 3) script += "wait 3.6\ntap @giftpopup.loseit\nwait 0.6\n";
+        script += LevelScript(n) + "wait 1.6\ntap @win.next\nwait 1\nstate\n";
+    }
     script += "prefs\nlog\n";
     auto a = Answers(script);
     const json loading = Nth(a, "state", 0), first = Nth(a, "state", 1), end = Nth(a, "state", -1);

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "game/foundation/SectionSettings.h"
+#include "game/rewards/coins/ShopCoinPopup.h"
+#include "game/ui/UIController.h"
 
 ENGINE_COMPONENT(CoinContainer);
 
@@ -24,5 +26,6 @@ void CoinContainer::Show() { gameObject().SetActive(true); }
 void CoinContainer::Hide() { gameObject().SetActive(false); }
 
 void CoinContainer::ShowCoinPopup() {
-    // The coin popup joins here with the shop.
+    UIController* ui = UIController::Existing();
+    if (ShopCoinPopup* popup = ui ? ui->ShopCoinPopup.get() : nullptr) popup->OnOpen();
 }

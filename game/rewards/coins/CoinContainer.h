@@ -15,7 +15,7 @@ public:
     void UpdateCoinText(int coin);
     void Show();
     void Hide();
-    // Opens the coin popup once it exists; bound to the counter's button.
+    // Opens the coin popup; bound to the counter's button.
     void ShowCoinPopup();
 
     static void Describe(engine::TypeInfo<CoinContainer>& t);
