@@ -52,6 +52,8 @@ TEST_F(BadStoredData, EachKeyReadAtStartUpFallsBackAloneWithAnErrorNamingIt) {
         {"SoundKey", "int 7", nullptr, nullptr},
         {"MusicKey", "float 1", nullptr, nullptr},
         {"FirstOpenKey", "string no", nullptr, nullptr},
+        {"TakecareItemKey", "string {\"list\":7}", nullptr, nullptr},
+        {"TakecareItemKey", "string [\"Bathroom1\"]", nullptr, nullptr},
     };
     std::string script = kBaseline;
     script += "restart\nstate\nlog\n";

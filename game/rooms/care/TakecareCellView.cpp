@@ -1,7 +1,7 @@
 #include "game/rooms/care/TakecareCellView.h"
 
-#include "engine/core/Log.h"
 #include "game/foundation/SectionSettings.h"
+#include "game/rewards/coins/CoinContainer.h"
 #include "game/rooms/care/TakecareController.h"
 #include "game/ui/UIController.h"
 
@@ -25,8 +25,8 @@ void TakecareCellView::OnCellClick() {
     UIController* ui = UIController::Instance();
     if (!ui) return;
     if (SectionSettings::Coin() < Data.Coin) {
-        // COIN POPUP: the shop's coin popup opens here once it exists.
-        engine::Log::Debug("Not enough coins for " + Data.GetStringID());
+        // The coin popup, for coins by video; nothing is taken.
+        if (CoinContainer* coins = ui->CoinContainer.get()) coins->ShowCoinPopup();
         return;
     }
     ui->OnCoinChanged(-Data.Coin, true);
