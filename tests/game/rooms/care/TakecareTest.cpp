@@ -2,12 +2,14 @@
 // the gauges, and what using a care item pays and gives.
 #include <gtest/gtest.h>
 
+#include "engine/anim/SkeletonData.h"
 #include "engine/core/Template.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UiWiring.h"
 #include "game/foundation/SectionSettings.h"
 #include "game/level/GameController.h"
 #include "game/rooms/care/TakecareController.h"
+#include "game/rooms/care/TakecareItem.h"
 #include "game/ui/UIController.h"
 #include "tests/support/GameFixture.h"
 
@@ -133,6 +135,38 @@ TEST_F(TakecareTest, EachGaugeShowsItsGroupsStoredHealthClampedToTheGauge) {
         tab.UpdatePercent(TakecareGroup::None);
         EXPECT_FLOAT_EQ(tab._percentImage->GetFillAmount(), c.fill);
     }
+}
+
+// Each cell's care has its entry in its room's care corner, with an animation Bun has.
+TEST_F(TakecareTest, EveryCareCellPlaysInItsOwnRoomWithAnAnimationBunHas) {
+    const auto bun = engine::SkeletonData::Load("Skeletons/Bun");
+    ASSERT_NE(bun, nullptr);
+    ASSERT_EQ(care->_takecares.size(), 12u);
+    for (const auto& c : care->_takecares) {
+        const TakecareItemData& data = c->Data;
+        SCOPED_TRACE(data.GetStringID());
+        EXPECT_EQ(c->gameObject().id(), "care.cell." + data.GetStringID());
+        EXPECT_EQ(data.RoomID, RoomOfTakecareGroup(data.TakecareGroup));
+        EXPECT_GT(data.Coin, 0);
+        EXPECT_GT(data.PercentIncrease, 0);
+        engine::SceneObject* corner = engine::Templates::Instantiate(scene(), "Room/Care_" + std::to_string(data.RoomID));
+        ASSERT_NE(corner, nullptr);
+        const TakecareItem* item = corner->GetComponent<TakecareItem>();
+        ASSERT_NE(item, nullptr);
+        int entries = 0;
+        for (const TakecareItemData& e : item->Datas)
+            if (e.SameItem(data)) {
+                ++entries;
+                EXPECT_TRUE(e.IsChangeAnim);
+                EXPECT_NE(bun->FindAnimation(e.AnimTakeCare), nullptr) << e.AnimTakeCare;
+                EXPECT_FALSE(e.ObjsShow.empty());
+                for (const auto& o : e.ObjsShow) EXPECT_FALSE(o && o->activeSelf()) << "shown only while the care plays";
+                EXPECT_EQ(e.IsPlacePosition, e.TakecarePos.get() != nullptr);
+            }
+        EXPECT_EQ(entries, 1);
+        scene().Destroy(corner);
+    }
+    EXPECT_EQ(Errors(), 0u);
 }
 
 }  // namespace
