@@ -123,6 +123,20 @@ TEST_F(PetCare, TheRoomShownChoosesTheFirstTabAndClosingBringsBackTheFurniturePa
     }
 }
 
+// A tab chosen on an earlier visit does not carry over: the room shown decides again.
+TEST_F(PetCare, ReopenedFromAnotherRoomThePanelOpensOnThatRoomsTab) {
+    auto a = Answers(RoomScreen(kFurnished, 0) +
+                     "tap @room.right\nwait 0.2\ntap @room.takecare\nwait 0.3\ntap @care.tab.3\nwait 0.3\n"
+                     "get @room.title\ntap @care.close\nwait 0.2\ntap @room.right\nwait 0.2\ntap @room.takecare\n"
+                     "wait 0.3\nget @room.title\nget TakecareFrame/Pages/Page3\nget TakecareFrame/Pages/Page4\n");
+    const auto gets = All(a, "get");
+    ASSERT_EQ(gets.size(), 4u);
+    EXPECT_EQ(gets[0]["text"], "Music Room") << "tab 3 shows room 4";
+    EXPECT_EQ(gets[1]["text"], "Dining Room");
+    EXPECT_FALSE(gets[2]["active"]);
+    EXPECT_TRUE(gets[3]["active"]);
+}
+
 // Bathroom3 costs 40 and gives 25. Health stops at 100, every use is counted
 // in its stored record and plays in the room; without the coins the coin
 // popup opens and nothing changes. The counts outlive a restart.

@@ -50,9 +50,13 @@ void TakecareController::OnOpen() {
     std::size_t first = 0;
     const int shown = care::ShownRoomID();
     if (shown >= 2 && shown <= 1 + kTakecareGroupCount) first = static_cast<std::size_t>(shown - 2);
+    // The chosen tab first: its group then turns the others off, and none is left without a successor.
+    if (first < _toggles.size())
+        if (TakecareToggle* tab = _toggles[first].get())
+            if (engine::ui::Toggle* toggle = tab->Toggle.get()) toggle->SetIsOnWithoutNotify(true);
     for (std::size_t i = 0; i < _toggles.size(); ++i)
-        if (TakecareToggle* tab = _toggles[i].get())
-            if (engine::ui::Toggle* toggle = tab->Toggle.get()) toggle->SetIsOnWithoutNotify(i == first);
+        if (TakecareToggle* tab = _toggles[i].get(); tab && i != first)
+            if (engine::ui::Toggle* toggle = tab->Toggle.get()) toggle->SetIsOnWithoutNotify(false);
     OnToggleChange(false);
 }
 
