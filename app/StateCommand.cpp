@@ -10,6 +10,8 @@
 #include "game/rewards/coins/ShopCoinPopup.h"
 #include "game/rewards/offers/ShopUnlockPopup.h"
 #include "game/rewards/shop/ShopPopup.h"
+#include "game/rooms/RoomPopup.h"
+#include "game/rooms/RoomShopPopup.h"
 #include "game/rooms/care/BrushteethPopup.h"
 #include "game/rooms/care/TakecareController.h"
 #include "game/ui/GamePlay.h"
@@ -18,8 +20,6 @@
 #include "game/ui/LosePopup.h"
 #include "game/ui/MainMenu.h"
 #include "game/ui/NoInternetPopup.h"
-#include "game/rooms/RoomPopup.h"
-#include "game/rooms/RoomShopPopup.h"
 #include "game/ui/UIController.h"
 #include "game/ui/WinPopup.h"
 

@@ -324,15 +324,15 @@ FLOOR_LINE = -0.6
 ROOMS = {
     1: {"bg": ("#fde6d8", ("#e8c7a0", "#d4ad82"), "#ffffff", "#fbdccb"), "sleep": (-1.0, -3.0),
         "groups": [
-            ("Room1Window", (-2.6, 2.8), [("Window_coral", lambda: window("coral", "wood"), "Bonus"),
+            ("Room1Window", (-2.6, 2.6), [("Window_coral", lambda: window("coral", "wood"), "Bonus"),
                                            ("Window_blue", lambda: window("blue", "yellow"), "Coin"),
                                            ("Window_round", lambda: round_window("mint", "cream"), "Video")]),
             ("Room1Sofa", (0.2, 0.2), [("Sofa_red", lambda: sofa("red", "pink"), "Bonus", "focus:happy"),
                                         ("Sofa_teal", lambda: sofa("teal", "mint"), "Coin", "focus:happy"),
                                         ("Sofa_purple", lambda: sofa("purple", "pink"), "Video", "focus:happy")]),
-            ("Room1Table", (1.7, -3.5), [("Table_wood", lambda: coffee_table("wood", "mint"), "Bonus"),
+            ("Room1Table", (1.7, -3.83), [("Table_wood", lambda: coffee_table("wood", "mint"), "Bonus"),
                                            ("Table_round", lambda: round_table("white", "red"), "Coin")]),
-            ("Room1Shelf", (2.6, 3.0), [("Shelf_wood", lambda: shelf("wood", "red"), "Bonus"),
+            ("Room1Shelf", (2.4, 2.8), [("Shelf_wood", lambda: shelf("wood", "red"), "Bonus"),
                                          ("Shelf_white", lambda: shelf("white", "purple"), "Video")]),
             ("Room1Tivi", (3.3, 0.5), [("Tv_grey", lambda: tv("grey", "wood", False), "Bonus", "swap", lambda: tv("grey", "wood", True)),
                                         ("Tv_red", lambda: tv("red", "white", False), "Coin", "swap", lambda: tv("red", "white", True))]),
@@ -363,25 +363,25 @@ ROOMS = {
                                           ("Nightstand_mint", lambda: nightstand("mint", "pink"), "Coin")]),
             ("Room3Lamp", (-3.9, 0.9), [("Lamp_coral", lambda: lamp("coral", "night", False), "Bonus", "swap", lambda: lamp("coral", "night", True)),
                                          ("Lamp_teal", lambda: lamp("teal", "wood", False), "Video", "swap", lambda: lamp("teal", "wood", True))]),
-            ("Room3Window", (2.8, 3.2), [("Window_bed_blue", lambda: window("denim", "white"), "Bonus"),
+            ("Room3Window", (2.0, 2.6), [("Window_bed_blue", lambda: window("denim", "white"), "Bonus"),
                                           ("Window_bed_round", lambda: round_window("yellow", "white"), "Coin")]),
         ]},
     4: {"bg": ("#2f2a52", ("#9b7fd6", "#8366c2"), "#5b4a6b", "#37305e"), "sleep": (3.4, -3.6),
         "groups": [
-            ("Room4Disco", (0, 5.0), [("Disco_silver", lambda: disco("grey", "yellow"), "Bonus", "showhide"),
+            ("Room4Disco", (1.4, 3.3), [("Disco_silver", lambda: disco("grey", "yellow"), "Bonus", "showhide"),
                                        ("Disco_gold", lambda: disco("yellow", "pink"), "Video", "showhide")]),
             ("Room4Piano", (-2.6, 0.75), [("Piano_black", lambda: piano("night", "yellow"), "Bonus", "focus:happy"),
                                            ("Piano_red", lambda: piano("red", "white"), "Coin", "focus:happy")]),
-            ("Room4Drum", (2.6, -1.8), [("Drum_blue", lambda: drum("blue", "grey"), "Bonus", "showhide"),
+            ("Room4Drum", (2.6, -2.23), [("Drum_blue", lambda: drum("blue", "grey"), "Bonus", "showhide"),
                                          ("Drum_red", lambda: drum("red", "yellow"), "Coin", "showhide")]),
         ]},
     5: {"bg": ("#fff1d6", ("#f3dcc0", "#e6c7a2"), "#ffffff", "#ffe6bc"), "sleep": (-3.4, -3.8),
         "groups": [
-            ("Room5Table", (0.2, -2.4), [("Dining_table_wood", lambda: dining_table("wood", "red"), "Bonus", "focus:happy"),
+            ("Room5Table", (0.2, -3.33), [("Dining_table_wood", lambda: dining_table("wood", "red"), "Bonus", "focus:happy"),
                                           ("Dining_table_blue", lambda: dining_table("white", "blue"), "Coin", "focus:happy")]),
             ("Room5Cabinet", (-1.5, 1.0), [("Cabinet_mint", lambda: cabinet("mint", "wood"), "Bonus"),
                                             ("Cabinet_yellow", lambda: cabinet("yellow", "white"), "Video")]),
-            ("Room5KitchenHood", (-1.5, 3.9), [("Hood_grey", lambda: hood("grey", "night"), "Bonus"),
+            ("Room5KitchenHood", (-1.5, 3.6), [("Hood_grey", lambda: hood("grey", "night"), "Bonus"),
                                                 ("Hood_red", lambda: hood("red", "grey"), "Coin")]),
             ("Room5Refrigerator", (3.2, 1.3), [("Fridge_white", lambda: fridge("white", "grey"), "Bonus", "swap", lambda: fridge_open("white", "grey")),
                                                 ("Fridge_blue", lambda: fridge("blue", "white"), "Video", "swap", lambda: fridge_open("blue", "white"))]),
@@ -447,7 +447,7 @@ def item_object(room, p, focus_spots):
     elif bottom > FLOOR_LINE - 0.9:
         offset = -8
     else:
-        offset = round(-h / 2, 2)
+        offset = round(h / 2, 2)  # its front edge, where it stands on the floor
     if kind == "pet":
         o["scale"] = 0.6
         o["components"] += [
@@ -461,7 +461,8 @@ def item_object(room, p, focus_spots):
                      "soundChoose": "Sounds/level/pet_happy"})
     else:
         o["components"].append({"type": "SpriteRenderer", "sprite": sprite_of(p), "sortingOrder": 2})
-        if kind != "wall":
+        # Only pieces that answer a tap take it; a tap on any other (the carpet, a table) walks Pip there.
+        if kind and kind != "wall":
             o["components"].append({"type": "BoxCollider2D", "size": [round(w * 0.9, 2), round(h * 0.9, 2)], "isTrigger": True})
         o["components"].append({"type": "Isometric2D", "offset": offset})
         comp["spriteRenderer"] = ref(path)
@@ -479,7 +480,7 @@ def item_object(room, p, focus_spots):
                      "soundChoose": "Sounds/level/snore" if anim == "sleep" else "Sounds/level/correct"})
     elif kind == "showhide":
         if p["group"] == "Room4Disco":
-            child = {"name": "Lights", "active": False, "position": [0, -3.6, 0], "components": [
+            child = {"name": "Lights", "active": False, "position": [-1.4, -3.4, 0], "components": [
                 {"type": "SpriteRenderer", "sprite": "Sprites/Room/Disco_lights", "sortingOrder": 1}]}
         else:
             child = {"name": "Notes", "active": False, "position": [0, round(h / 2 + 0.4, 2), 0], "components": [
@@ -509,12 +510,17 @@ def room_template(room):
     item_objects = [item_object(room, p, focus_spots) for p in pieces(room)]
     sx, sy = spec["sleep"]
     container = {"name": "Container", "children": [
-        {"name": "Items", "children": item_objects},
         # Pip rides the worn vehicle; his hip is the object's origin, 0.6 above his soles at this scale.
         {"name": "MC", "position": [-0.6, -1.6, 0], "scale": 0.6, "components": [
             {"type": "SkeletonAnimation", "skeletonData": "Skeletons/Pip", "animationName": "ride-walk-idle", "loop": True},
             {"type": "CircleCollider2D", "radius": 0.6, "offset": [0, -0.3], "isTrigger": True},
-            {"type": "Isometric2D", "runOnUpdate": True, "offset": 0.6}]},
+            {"type": "Isometric2D", "runOnUpdate": True, "offset": 0.6},
+            # Dressed in the worn hat and skin.
+            {"type": "ShopEventListener", "_dataType": "Hat"}, {"type": "ShopEventListener", "_dataType": "Skin"}]},
+        # After Pip, so that a piece on the floor wins a tie of drawing orders: its
+        # front edge sits just above a whole unit (world y -0.98, -1.98), so Pip ties
+        # with it exactly while he stands behind it.
+        {"name": "Items", "children": item_objects},
         spots("IdleSpots", IDLE_SPOTS),
         spots("PetSpots", PET_SPOTS),
         spots("CoinSpots", {f"S{i}": v for i, v in enumerate(COIN_SPOTS)}),
@@ -722,20 +728,9 @@ def shop_screen():
     vehicles = ["Normal", "Vehicle1", "Vehicle2", "Vehicle3"]
     cells = []
     for i, v in enumerate(vehicles):
-        path = f"Container/Card/VehicleTab/Cell_{v}"
-        cells.append({"name": f"Cell_{v}", "id": f"roomshop.item.{v}", "components": [
-            rect(size=(300, 260), pos=(-170 + (i % 2) * 340, 20 - (i // 2) * 290)),
-            image("Sprites/UI/Room_cell_lock"), button("VehicleShopItem.OnItemClick", path),
-            {"type": "VehicleShopItem", "VehicleID": v, "_image": ref(path),
-             "_spriteLock": "Sprites/UI/Room_cell_lock", "_spriteActive": "Sprites/UI/Room_cell_owned",
-             "_spriteUse": "Sprites/UI/Room_cell_current",
-             "_adsIcon": ref(f"{path}/Video"), "_tickIcon": ref(f"{path}/Tick")}],
-            "children": [
-                {"name": "Picture", "components": [rect(size=(200, 200), pos=(0, 12)),
-                                                   image(f"Shop/HatReward/Vehicle_{v}", False, aspect=True)]},
-                {"name": "Tick", "active": False, "components": [rect(size=(70, 70), pos=(112, 92)), image("Sprites/UI/Tick", False)]},
-                {"name": "Video", "active": False, "components": [rect(size=(170, 56), pos=(0, -100)), image("Sprites/UI/Room_price", False)],
-                 "children": [{"name": "Icon", "components": [rect(size=(56, 56)), image("Sprites/UI/Icon_video", False)]}]}]})
+        cells.append({"template": "Screens/ShopItem", "name": f"Cell_{v}", "id": f"roomshop.item.{v}", "components": [
+            {"type": "RectTransform", "sizeDelta": [300, 270], "anchoredPosition": [-170 + (i % 2) * 340, 150 - (i // 2) * 300]},
+            {"type": "ShopItem", "Data": f"Data/Shop/Vehicle_{v}"}]})
     card = {"name": "Card", "components": [rect(size=(920, 1500), pos=(0, -40)), image("Sprites/UI/Popup_card")], "children": [
         {"name": "Title", "components": [rect((0.5, 1), (620, 130), (0, -10)), image("Sprites/UI/Header_banner", False)],
          "children": [{"name": "Text", "components": [rect(size=(560, 100), pos=(0, 8)), label("ROOM SHOP", 56)]}]},
@@ -744,10 +739,12 @@ def shop_screen():
             {"type": "Toggle", "isOn": True, "onValueChanged": [{"target": "", "call": "RoomShopPopup.OnToggleChange"}]}],
          "children": [{"name": "Text", "components": [rect(stretch=True), label("VEHICLES", 44)]}]},
         # Pip on the worn vehicle, dressed by its listener whenever the vehicle changes.
-        {"name": "Preview", "position": [0, 0, 0], "components": [
-            rect((0.5, 1), (300, 360), (0, -560)),
+        # Pip's skeleton is in world units: 110 interface pixels to the unit.
+        {"name": "Preview", "scale": 110, "components": [
+            rect((0.5, 1), (3, 3), (0, -770)),
             {"type": "SkeletonGraphic", "skeletonData": "Skeletons/Pip", "animationName": "ride-walk-idle", "loop": True},
-            {"type": "ShopEventListener", "_dataType": "Vehicle", "_skeletonGraphic": ref("Container/Card/Preview")}]},
+            {"type": "ShopEventListener", "_dataType": "Vehicle", "_skeletonGraphic": ref("Container/Card/Preview")},
+            {"type": "ShopEventListener", "_dataType": "Hat"}, {"type": "ShopEventListener", "_dataType": "Skin"}]},
         {"name": "VehicleTab", "components": [rect((0.5, 0), (920, 640), (0, 400))], "children": cells},
         round_button("Close", "roomshop.close", "Sprites/UI/Button_round_pink", "Sprites/UI/Icon_close",
                      "RoomShopPopup.OnClose", (1, 1), (-30, -30), (130, 140)),

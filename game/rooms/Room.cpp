@@ -12,6 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
+#include "game/foundation/EventDispacher.h"
 #include "game/foundation/SectionSettings.h"
 #include "game/foundation/Utility.h"
 #include "game/level/Interactions.h"
@@ -68,6 +69,21 @@ RoomPopup* Screen() {
 }
 }  // namespace
 
+void Room::Awake() {
+    EventDispacher<>::AddListener(EventName::On_Vehicle_Changed, Callback<>(this, &Room::OnVehicleChanged));
+}
+
+void Room::OnDestroy() {
+    EventDispacher<>::RemoveListener(EventName::On_Vehicle_Changed, Callback<>(this, &Room::OnVehicleChanged));
+}
+
+void Room::OnVehicleChanged() {
+    const ShopData* vehicle = VehicleWardrobe::Current().CurrentVehicle();
+    engine::SkeletonAnimation* player = Player.get();
+    if (!vehicle || !player || riding_ == Riding::No) return;
+    player->SetAnimation(0, riding_ == Riding::Moving ? vehicle->MoveAnim : vehicle->IdleAnim, true);
+}
+
 void Room::Start() {
     const int threshold = rooms::OpensAtLevel(ID);
     RoomPopup* screen = Screen();
@@ -83,11 +99,13 @@ void Room::Start() {
 
     switch (engine::Random::Range(0, 3)) {
         case 0:
-            PlaceOn(idlePos.empty() ? nullptr : idlePos[engine::Random::Range(0, static_cast<int>(idlePos.size()))].get());
+            PlaceOn(idlePos.empty() ? nullptr
+                                    : idlePos[engine::Random::Range(0, static_cast<int>(idlePos.size()))].get());
             PlayerMoveToNext();
             break;
         case 1:
-            PlaceOn(idlePos.empty() ? nullptr : idlePos[engine::Random::Range(0, static_cast<int>(idlePos.size()))].get());
+            PlaceOn(idlePos.empty() ? nullptr
+                                    : idlePos[engine::Random::Range(0, static_cast<int>(idlePos.size()))].get());
             PlayVehicleIdle();
             break;
         default:
@@ -134,8 +152,8 @@ void Room::HandleTap() {
         target.z = 0;
         engine::Ref<Room> self = ref<Room>();
         PlayerMoveTo(kWalkSpeed, target, Callback<>([self] {
-            if (Room* r = self.get()) r->PlayVehicleIdle();
-        }));
+                         if (Room* r = self.get()) r->PlayVehicleIdle();
+                     }));
         if (RoomItem* previous = currentItem_.get()) previous->OnNormal();
         currentItem_ = {};
     }
@@ -159,19 +177,22 @@ void Room::PlayerMoveToNext() {
     for (auto& spot : idlePos)
         if (engine::Transform* s = spot.get(); s && s != currentTrans.get()) others.push_back(s);
     if (others.empty()) return;
-    engine::Transform* next = others[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(others.size())))];
+    engine::Transform* next =
+        others[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(others.size())))];
     currentTrans = next->ref();
     engine::Ref<Room> self = ref<Room>();
     PlayerMoveTo(kWalkSpeed, next->position(), Callback<>([self] {
-        if (Room* r = self.get()) r->PlayerMoveToNext();
-    }));
+                     if (Room* r = self.get()) r->PlayerMoveToNext();
+                 }));
 }
 
 void Room::PlayerMoveTo(float speed, engine::Vec3 target, Callback<> onCompleted) {
     StopRoutine(moveRoutine_);
     engine::SkeletonAnimation* player = Player.get();
     if (!player) return;
-    if (const ShopData* vehicle = VehicleWardrobe::Current().CurrentVehicle()) player->SetAnimation(0, vehicle->MoveAnim, true);
+    if (const ShopData* vehicle = VehicleWardrobe::Current().CurrentVehicle())
+        player->SetAnimation(0, vehicle->MoveAnim, true);
+    riding_ = Riding::Moving;
     engine::Transform& t = player->transform();
     engine::Vec3 scale = t.localScale();
     scale.x = target.x < t.position().x ? -std::fabs(scale.x) : std::fabs(scale.x);
@@ -180,11 +201,14 @@ void Room::PlayerMoveTo(float speed, engine::Vec3 target, Callback<> onCompleted
 }
 
 void Room::PlayPlayerAnimation(const std::string& name, bool loop) {
+    riding_ = Riding::No;
     if (engine::SkeletonAnimation* player = Player.get(); player && !name.empty()) player->SetAnimation(0, name, loop);
 }
 
 void Room::PlayVehicleIdle() {
-    if (const ShopData* vehicle = VehicleWardrobe::Current().CurrentVehicle()) PlayPlayerAnimation(vehicle->IdleAnim, true);
+    if (const ShopData* vehicle = VehicleWardrobe::Current().CurrentVehicle())
+        PlayPlayerAnimation(vehicle->IdleAnim, true);
+    riding_ = Riding::Idle;
 }
 
 void Room::ChangeItem(int realId) {
@@ -234,8 +258,9 @@ void Room::GenerateCoinIcon() {
         if (!coin) return;
         // Numbered through the room's life, so every coin lying in it has its own name.
         coin->setName("Coin_" + std::to_string(++coinsSpawned_));
-        engine::Transform* spot =
-            coinRandomTrans[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(coinRandomTrans.size())))].get();
+        engine::Transform* spot = coinRandomTrans[static_cast<std::size_t>(engine::Random::Range(
+                                                      0, static_cast<int>(coinRandomTrans.size())))]
+                                      .get();
         if (!spot) continue;
         const engine::Vec3 p = spot->position();
         coin->transform().setPosition(

@@ -25,7 +25,7 @@ public:
     engine::Ref<engine::SceneObject> container;  // hidden while the room is locked
     std::vector<engine::Ref<RoomItem>> items;    // every piece of furniture, placed or not
     engine::Ref<InputManager> inputManager;
-    engine::TemplateRef coinIcon;                // a floor coin
+    engine::TemplateRef coinIcon;  // a floor coin
     engine::Ref<engine::SkeletonAnimation> Player;
     std::vector<engine::Ref<engine::Transform>> coinRandomTrans;
     std::vector<engine::Ref<engine::Transform>> idlePos;  // at least two
@@ -64,10 +64,15 @@ public:
     static void Describe(engine::TypeInfo<Room>& t);
 
 protected:
+    void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
+    // What Pip is doing on his vehicle, so a vehicle changed in the room shop shows at once.
+    enum class Riding { No, Idle, Moving };
+    void OnVehicleChanged();
     void HandleTap();
     void PlaceOn(engine::Transform* spot);
     engine::Routine MoveRoutine(engine::Vec3 target, float speed, Callback<> onCompleted);
@@ -77,6 +82,7 @@ private:
     engine::RoutineHandle moveRoutine_;
     float timeToGenerateCoin = 0;
     int coinsSpawned_ = 0;
+    Riding riding_ = Riding::No;
     bool open_ = false;
 };
 

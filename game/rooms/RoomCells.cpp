@@ -2,7 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "game/foundation/SectionSettings.h"
-#include "game/rewards/coins/CoinContainer.h"
+#include "game/rewards/coins/ShopCoinPopup.h"
 #include "game/rooms/Room.h"
 #include "game/rooms/RoomPopup.h"
 #include "game/services/Bridge.h"
@@ -67,10 +67,21 @@ void RoomCellView::OnCellClick() {
         screen->ChangeItemOfRoom(this, true);
         return;
     }
+    Room* room = screen->CurrentRoom();
+    // Coins or a video are only taken for a piece that the shown room can place.
+    const bool placeable = room && room->ID == Data.RoomID;
+    if (placeable) Unlock(*screen);
+    const RoomGroup group = room ? room->GetRoomGroup(id) : Data.RoomGroup;
+    if (Bridge* bridge = Bridge::Instance())
+        if (const char* name = engine::EnumName(group)) bridge->SendEventToFirebase(std::string("Room_Buy_") + name);
+}
+
+void RoomCellView::Unlock(RoomPopup& screen) {
     switch (UnlockType) {
         case RoomUnlockType::Video: {
             engine::Ref<RoomCellView> self = ref<RoomCellView>();
-            if (Bridge* bridge = Bridge::Instance()) bridge->ShowRewardedAd(Callback<>([self] {
+            if (Bridge* bridge = Bridge::Instance())
+                bridge->ShowRewardedAd(Callback<>([self] {
                     RoomCellView* cell = self.get();
                     RoomPopup* s = Screen();
                     if (cell && s) s->ChangeItemOfRoom(cell, true);
@@ -80,18 +91,13 @@ void RoomCellView::OnCellClick() {
         case RoomUnlockType::Coin:
             if (SectionSettings::Coin() >= rooms::kItemPrice) {
                 UIController::Instance()->OnCoinChanged(-rooms::kItemPrice, true);
-                screen->ChangeItemOfRoom(this, true);
-            } else if (CoinContainer* coins = UIController::Instance()->CoinContainer.get()) {
-                // The coin popup, for coins by video.
-                coins->ShowCoinPopup();
+                screen.ChangeItemOfRoom(this, true);
+            } else if (ShopCoinPopup* popup = UIController::Instance()->ShopCoinPopup.get()) {
+                popup->OnOpen();
             }
             break;
-        case RoomUnlockType::Bonus: break;
+        case RoomUnlockType::Bonus: break;  // owned from the start
     }
-    Room* room = screen->CurrentRoom();
-    const RoomGroup group = room ? room->GetRoomGroup(id) : Data.RoomGroup;
-    if (Bridge* bridge = Bridge::Instance())
-        if (const char* name = engine::EnumName(group)) bridge->SendEventToFirebase(std::string("Room_Buy_") + name);
 }
 
 bool RoomGroupCellView::IsToggleOn() const {

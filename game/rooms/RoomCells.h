@@ -9,6 +9,8 @@
 #include "engine/ui/Toggle.h"
 #include "game/rooms/RoomTypes.h"
 
+class RoomPopup;
+
 class RoomCellView : public engine::Component {
 public:
     RoomItemData Data;
@@ -23,6 +25,10 @@ public:
     void OnCellClick();
 
     static void Describe(engine::TypeInfo<RoomCellView>& t);
+
+private:
+    // Buys the piece with coins or wins it with a video.
+    void Unlock(RoomPopup& screen);
 };
 
 class RoomGroupCellView : public engine::Component {

@@ -59,13 +59,14 @@ void RoomItem::Enable() {
     if (isSwapSprite)
         if (engine::SpriteRenderer* r = spriteRenderer.get()) r->sprite = onSprite;
     if (isChangeAnim)
-        if (engine::SkeletonAnimation* s = skeletonAnimation.get(); s && !idleAnim.empty()) s->SetAnimation(0, idleAnim, true);
+        if (engine::SkeletonAnimation* s = skeletonAnimation.get(); s && !idleAnim.empty())
+            s->SetAnimation(0, idleAnim, true);
     if (isPet) {
         if (!petIdlePos.empty())
             if (engine::SkeletonAnimation* pet = petSkeleton.get())
-                if (engine::Transform* spot =
-                        petIdlePos[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(petIdlePos.size())))]
-                            .get()) {
+                if (engine::Transform* spot = petIdlePos[static_cast<std::size_t>(engine::Random::Range(
+                                                             0, static_cast<int>(petIdlePos.size())))]
+                                                  .get()) {
                     currentTrans = spot->ref();
                     pet->transform().setPosition(spot->position());
                 }
@@ -112,7 +113,8 @@ void RoomItem::OnChoose() {
         if (!isFocusAnim) PlaySound();
     }
     if (isChangeAnim) {
-        if (engine::SkeletonAnimation* s = skeletonAnimation.get(); s && !clickAnim.empty()) s->SetAnimation(0, clickAnim, false);
+        if (engine::SkeletonAnimation* s = skeletonAnimation.get(); s && !clickAnim.empty())
+            s->SetAnimation(0, clickAnim, false);
         PlaySound();
     }
     if (isFocusAnim && r) {
@@ -120,14 +122,15 @@ void RoomItem::OnChoose() {
         engine::Transform* spot = focusPos.get();
         engine::Ref<RoomItem> self = ref<RoomItem>();
         r->PlayerMoveTo(Room::kWalkSpeed, spot ? spot->position() : transform().position(), Callback<>([self] {
-            RoomItem* item = self.get();
-            Room* owner = item ? item->room.get() : nullptr;
-            if (!owner) return;
-            owner->PlayPlayerAnimation(item->focusAnim, true);
-            item->PlaySound();
-            if (item->isChangeOrder)
-                if (engine::SkeletonAnimation* player = owner->Player.get()) item->SetRendererOrder(player->order - 1);
-        }));
+                            RoomItem* item = self.get();
+                            Room* owner = item ? item->room.get() : nullptr;
+                            if (!owner) return;
+                            owner->PlayPlayerAnimation(item->focusAnim, true);
+                            item->PlaySound();
+                            if (item->isChangeOrder)
+                                if (engine::SkeletonAnimation* player = owner->Player.get())
+                                    item->SetRendererOrder(player->order - 1);
+                        }));
     }
     if (isPet && r) {
         StopRoutine(petMove_);
@@ -139,16 +142,16 @@ void RoomItem::OnChoose() {
         target.x += petFacesLeft ? -1.0f : 1.0f;
         engine::Ref<RoomItem> self = ref<RoomItem>();
         r->PlayerMoveTo(Room::kWalkSpeed, target, Callback<>([self, petFacesLeft] {
-            RoomItem* item = self.get();
-            Room* owner = item ? item->room.get() : nullptr;
-            engine::SkeletonAnimation* player = owner ? owner->Player.get() : nullptr;
-            if (!player) return;
-            engine::Vec3 scale = player->transform().localScale();
-            scale.x = petFacesLeft ? std::fabs(scale.x) : -std::fabs(scale.x);
-            player->transform().setLocalScale(scale);
-            owner->PlayPlayerAnimation(item->playerLovePetAnim, true);
-            item->PlaySound();
-        }));
+                            RoomItem* item = self.get();
+                            Room* owner = item ? item->room.get() : nullptr;
+                            engine::SkeletonAnimation* player = owner ? owner->Player.get() : nullptr;
+                            if (!player) return;
+                            engine::Vec3 scale = player->transform().localScale();
+                            scale.x = petFacesLeft ? std::fabs(scale.x) : -std::fabs(scale.x);
+                            player->transform().setLocalScale(scale);
+                            owner->PlayPlayerAnimation(item->playerLovePetAnim, true);
+                            item->PlaySound();
+                        }));
     }
 }
 
@@ -159,7 +162,8 @@ void RoomItem::OnNormal() {
     if (isSwapSprite)
         if (engine::SpriteRenderer* s = spriteRenderer.get()) s->sprite = onSprite;
     if (isChangeAnim)
-        if (engine::SkeletonAnimation* s = skeletonAnimation.get(); s && !idleAnim.empty()) s->SetAnimation(0, idleAnim, true);
+        if (engine::SkeletonAnimation* s = skeletonAnimation.get(); s && !idleAnim.empty())
+            s->SetAnimation(0, idleAnim, true);
     if (isChangeOrder && isFocusAnim) SetRendererOrder(originalOrder);
     if (isFocusAnim)
         for (auto& o : objsShowHideTap)
@@ -172,13 +176,14 @@ void RoomItem::PetWander() {
     for (auto& spot : petIdlePos)
         if (engine::Transform* s = spot.get(); s && s != currentTrans.get()) others.push_back(s);
     if (others.empty()) return;
-    engine::Transform* next = others[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(others.size())))];
+    engine::Transform* next =
+        others[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(others.size())))];
     currentTrans = next->ref();
     if (!gameObject().activeInHierarchy()) return;
     engine::Ref<RoomItem> self = ref<RoomItem>();
     PetMoveTo(next->position(), Callback<>([self] {
-        if (RoomItem* item = self.get()) item->PetWander();
-    }));
+                  if (RoomItem* item = self.get()) item->PetWander();
+              }));
 }
 
 void RoomItem::PetMoveTo(engine::Vec3 target, Callback<> onCompleted) {

@@ -80,7 +80,8 @@ void RoomPopup::InitializeData() {
     }
     bool added = false;
     for (auto& c : _roomsCellView)
-        if (RoomCellView* cell = c.get(); cell && cell->UnlockType == RoomUnlockType::Bonus && !IsOwned(cell->RealID())) {
+        if (RoomCellView* cell = c.get();
+            cell && cell->UnlockType == RoomUnlockType::Bonus && !IsOwned(cell->RealID())) {
             ListRoomUnlocks.push_back(cell->RealID());
             added = true;
         }
@@ -137,11 +138,26 @@ void RoomPopup::ChangeRoom(int id) {
     UpdateAllCells();
     for (auto* tab : {&_room1Tab, &_room2Tab, &_room3Tab, &_room4Tab, &_room5Tab}) SetActive(*tab, false);
     switch (id) {
-        case 1: SetActive(_room1Tab, true); ShowArrows(false, true); break;
-        case 2: SetActive(_room2Tab, true); ShowArrows(true, true); break;
-        case 3: SetActive(_room3Tab, true); ShowArrows(true, true); break;
-        case 4: SetActive(_room4Tab, true); ShowArrows(true, true); break;
-        default: SetActive(_room5Tab, true); ShowArrows(true, false); break;
+        case 1:
+            SetActive(_room1Tab, true);
+            ShowArrows(false, true);
+            break;
+        case 2:
+            SetActive(_room2Tab, true);
+            ShowArrows(true, true);
+            break;
+        case 3:
+            SetActive(_room3Tab, true);
+            ShowArrows(true, true);
+            break;
+        case 4:
+            SetActive(_room4Tab, true);
+            ShowArrows(true, true);
+            break;
+        default:
+            SetActive(_room5Tab, true);
+            ShowArrows(true, false);
+            break;
     }
     if (engine::ui::TextLabel* title = _roomTittleText.get()) title->SetText(rooms::RoomName(id));
     ShowHideBtnTakeCare();

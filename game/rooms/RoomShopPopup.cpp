@@ -4,66 +4,15 @@
 #include "engine/tween/Tweens.h"
 #include "game/rewards/coins/CoinContainer.h"
 #include "game/rewards/shop/Wardrobe.h"
-#include "game/ui/SoundManager.h"
 #include "game/ui/UIController.h"
 
-ENGINE_COMPONENT(VehicleShopItem);
 ENGINE_COMPONENT(RoomShopPopup);
-
-void VehicleShopItem::Describe(engine::TypeInfo<VehicleShopItem>& t) {
-    t.Field("VehicleID", &VehicleShopItem::VehicleID)
-        .Field("_image", &VehicleShopItem::_image)
-        .Field("_spriteLock", &VehicleShopItem::_spriteLock)
-        .Field("_spriteActive", &VehicleShopItem::_spriteActive)
-        .Field("_spriteUse", &VehicleShopItem::_spriteUse)
-        .Field("_adsIcon", &VehicleShopItem::_adsIcon)
-        .Field("_tickIcon", &VehicleShopItem::_tickIcon)
-        .Field("_bonusIcon", &VehicleShopItem::_bonusIcon)
-        .Method("OnItemClick", &VehicleShopItem::OnItemClick);
-}
 
 namespace {
 void Show(const engine::Ref<engine::SceneObject>& o, bool on) {
     if (engine::SceneObject* obj = o.get()) obj->SetActive(on);
 }
 }  // namespace
-
-void VehicleShopItem::UpdateUI() {
-    Show(_adsIcon, false);
-    Show(_tickIcon, false);
-    Show(_bonusIcon, false);
-    VehicleWardrobe& wardrobe = VehicleWardrobe::Current();
-    const ShopData* data = wardrobe.Catalogue().FindVehicle(VehicleID);
-    if (!data) return;
-    const ShopCellLook look = wardrobe.LookOf(*data);
-    engine::ui::Image* picture = _image.get();
-    switch (look.state) {
-        case ShopCellState::Equipped:
-            if (picture) picture->SetSprite(_spriteUse);
-            break;
-        case ShopCellState::Owned:
-            if (picture) picture->SetSprite(_spriteActive);
-            break;
-        case ShopCellState::Locked:
-            if (picture) picture->SetSprite(_spriteLock);
-            break;
-    }
-    Show(_tickIcon, look.tick);
-    Show(_adsIcon, look.ads);
-    Show(_bonusIcon, look.bonus);
-}
-
-void VehicleShopItem::OnItemClick() {
-    if (SoundManager* sound = SoundManager::Existing()) sound->PlayAudioClip(sound->SellectItemOnShop);
-    VehicleWardrobe& wardrobe = VehicleWardrobe::Current();
-    const ShopData* data = wardrobe.Catalogue().FindVehicle(VehicleID);
-    if (!data) return;
-    switch (wardrobe.ClickOf(*data)) {
-        case ShopClick::Equip: wardrobe.ChangeVehicle(VehicleID); break;
-        case ShopClick::WatchVideo: wardrobe.UnlockByVideo(*data); break;
-        default: break;
-    }
-}
 
 void RoomShopPopup::Describe(engine::TypeInfo<RoomShopPopup>& t) {
     t.Field("_container", &RoomShopPopup::_container)
@@ -83,14 +32,16 @@ void RoomShopPopup::InitData() {
         if (RoomShopPopup* p = self.get()) p->UpdateCells();
     };
     wardrobe.InitData();
-    UpdateCells();
+    // Each cell shows its vehicle's picture.
+    for (auto& c : ShopVehicleItems)
+        if (ShopItem* cell = c.get()) cell->SetData(cell->Data);
 }
 
 void RoomShopPopup::ChangeVehicle(VehicleType vehicleType) { VehicleWardrobe::Current().ChangeVehicle(vehicleType); }
 
 void RoomShopPopup::UpdateCells() {
     for (auto& c : ShopVehicleItems)
-        if (VehicleShopItem* cell = c.get()) cell->UpdateUI();
+        if (ShopItem* cell = c.get()) cell->UpdateUI();
 }
 
 void RoomShopPopup::OnOpen() {

@@ -5,11 +5,11 @@
 #include "game/level/GameController.h"
 #include "game/rewards/coins/CoinContainer.h"
 #include "game/rewards/shop/ShopPopup.h"
+#include "game/rooms/RoomPopup.h"
 #include "game/services/Bridge.h"
 #include "game/ui/GamePlay.h"
 #include "game/ui/ListLevel.h"
 #include "game/ui/SoundManager.h"
-#include "game/rooms/RoomPopup.h"
 #include "game/ui/UIController.h"
 
 ENGINE_COMPONENT(MainMenu);

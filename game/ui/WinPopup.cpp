@@ -8,11 +8,11 @@
 #include "game/level/GameController.h"
 #include "game/rewards/coins/CoinContainer.h"
 #include "game/rewards/offers/ShopUnlockItem.h"
+#include "game/rooms/RoomPopup.h"
 #include "game/services/Bridge.h"
 #include "game/ui/GamePlay.h"
 #include "game/ui/ListLevel.h"
 #include "game/ui/PopupButtons.h"
-#include "game/rooms/RoomPopup.h"
 #include "game/ui/UIController.h"
 
 ENGINE_COMPONENT(WinPopup);
