@@ -10,6 +10,7 @@
 #include "game/rewards/coins/ShopCoinPopup.h"
 #include "game/rewards/offers/ShopUnlockPopup.h"
 #include "game/rewards/shop/ShopPopup.h"
+#include "game/rewards/spin/SpinPopup.h"
 #include "game/rooms/RoomPopup.h"
 #include "game/rooms/RoomShopPopup.h"
 #include "game/rooms/care/BrushteethPopup.h"
@@ -55,6 +56,7 @@ nlohmann::ordered_json OpenScreens() {
     TakecareController* care = engine::Engine::Current()->scene().FindObjectOfType<TakecareController>(true);
     add("Takecare", care && care->IsOpen() && Shown(care));
     add("BrushteethPopup", Shown(ui->BrushteethPopup.get()));
+    add("SpinPopup", Shown(ui->SpinPopup.get()));
     return open;
 }
 

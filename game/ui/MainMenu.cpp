@@ -5,6 +5,7 @@
 #include "game/level/GameController.h"
 #include "game/rewards/coins/CoinContainer.h"
 #include "game/rewards/shop/ShopPopup.h"
+#include "game/rewards/spin/SpinPopup.h"
 #include "game/rooms/RoomPopup.h"
 #include "game/services/Bridge.h"
 #include "game/ui/GamePlay.h"
@@ -178,7 +179,7 @@ void MainMenu::OnClickBtnDaily() {
 }
 
 void MainMenu::OnClickSpinBtn() {
-    // The lucky spin opens here once it exists.
+    if (::SpinPopup* spin = UIController::Instance()->SpinPopup.get()) spin->OnOpen(true);
 }
 
 void MainMenu::OnClickBtnRoom() {

@@ -13,6 +13,7 @@
 #include "game/rewards/coins/ShopCoinPopup.h"
 #include "game/rewards/offers/ShopUnlockPopup.h"
 #include "game/rewards/shop/ShopPopup.h"
+#include "game/rewards/spin/SpinPopup.h"
 #include "game/rooms/RoomPopup.h"
 #include "game/rooms/RoomShopPopup.h"
 #include "game/rooms/care/BrushteethPopup.h"
@@ -40,6 +41,7 @@ void UIController::Describe(engine::TypeInfo<UIController>& t) {
         .Field("RoomPopup", &UIController::RoomPopup)
         .Field("RoomShopPopup", &UIController::RoomShopPopup)
         .Field("BrushteethPopup", &UIController::BrushteethPopup)
+        .Field("SpinPopup", &UIController::SpinPopup)
         .Field("_panelPopup", &UIController::_panelPopup)
         .Field("_fadeScreen", &UIController::_fadeScreen)
         .Field("ShopPopup", &UIController::ShopPopup)

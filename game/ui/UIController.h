@@ -25,6 +25,7 @@ class RoomShopPopup;
 class ShopPopup;
 class ShopUnlockPopup;
 class ShopCoinPopup;
+class SpinPopup;
 class BrushteethPopup;
 
 class UIController : public Singleton<UIController> {
@@ -41,6 +42,7 @@ public:
     engine::Ref<::RoomPopup> RoomPopup;
     engine::Ref<::RoomShopPopup> RoomShopPopup;
     engine::Ref<::BrushteethPopup> BrushteethPopup;
+    engine::Ref<::SpinPopup> SpinPopup;
     engine::Ref<engine::ui::Image> _panelPopup;
     engine::Ref<engine::ui::Image> _fadeScreen;
     engine::Ref<::ShopPopup> ShopPopup;

@@ -185,7 +185,9 @@ TEST_F(Shop, AVideoCellIsWonOnlyByAVideoWatchedToTheEnd) {
         EXPECT_EQ(Nth(a, "get", 0)["sprite"], won ? "Sprites/UI/ShopCell_use" : "Sprites/UI/ShopCell_lock");
         EXPECT_EQ(Nth(a, "get", 1)["active"], !won);
         // The HUD's suggestion was picked again and offers something still to win.
-        if (won) EXPECT_NE(Nth(a, "get", 2)["sprite"], std::string("Shop/HatReward/") + c.item) << Nth(a, "get", 2);
+        if (won) {
+            EXPECT_NE(Nth(a, "get", 2)["sprite"], std::string("Shop/HatReward/") + c.item) << Nth(a, "get", 2);
+        }
     }
 }
 

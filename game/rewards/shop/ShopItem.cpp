@@ -5,7 +5,9 @@
 #include "game/rewards/offers/ShopUnlockItem.h"
 #include "game/rewards/shop/ShopCatalogue.h"
 #include "game/rewards/shop/Wardrobe.h"
+#include "game/rewards/spin/SpinPopup.h"
 #include "game/ui/SoundManager.h"
+#include "game/ui/UIController.h"
 
 ENGINE_COMPONENT(ShopItem);
 
@@ -101,7 +103,8 @@ void ShopItem::OnItemClick() {
         case ShopClick::Nothing: break;
         case ShopClick::Equip: shop.Equip(*Data); break;
         case ShopClick::OpenSpin:
-            // SPIN HOOK: the lucky spin opens here (SpinPopup.OnOpen(false)) once it exists.
+            if (UIController* ui = UIController::Instance())
+                if (SpinPopup* spin = ui->SpinPopup.get()) spin->OnOpen(false);
             break;
         case ShopClick::WatchVideo: shop.UnlockByVideo(*Data, Callback<>(&ShopUnlockItem::RefreshHudSuggestion)); break;
     }
