@@ -22,6 +22,7 @@ class NoInternetPopup;
 class FlyViewManager;
 class RoomPopup;
 class RoomShopPopup;
+class DailyPopup;
 class ShopPopup;
 class ShopUnlockPopup;
 class ShopCoinPopup;
@@ -43,6 +44,7 @@ public:
     engine::Ref<::RoomShopPopup> RoomShopPopup;
     engine::Ref<::BrushteethPopup> BrushteethPopup;
     engine::Ref<::SpinPopup> SpinPopup;
+    engine::Ref<::DailyPopup> DailyPopup;
     engine::Ref<engine::ui::Image> _panelPopup;
     engine::Ref<engine::ui::Image> _fadeScreen;
     engine::Ref<::ShopPopup> ShopPopup;
