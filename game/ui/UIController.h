@@ -27,6 +27,7 @@ class ShopPopup;
 class ShopUnlockPopup;
 class ShopCoinPopup;
 class SpinPopup;
+class RewardWinPopup;
 class BrushteethPopup;
 
 class UIController : public Singleton<UIController> {
@@ -45,6 +46,7 @@ public:
     engine::Ref<::BrushteethPopup> BrushteethPopup;
     engine::Ref<::SpinPopup> SpinPopup;
     engine::Ref<::DailyPopup> DailyPopup;
+    engine::Ref<RewardWinPopup> PopupRewardWin;
     engine::Ref<engine::ui::Image> _panelPopup;
     engine::Ref<engine::ui::Image> _fadeScreen;
     engine::Ref<::ShopPopup> ShopPopup;

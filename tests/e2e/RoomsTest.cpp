@@ -274,18 +274,19 @@ TEST_F(Rooms, TheRoomBadgesShowFromTwoHundredCoinsWhileSomethingIsLeftToOwn) {
 // earned the first time, after 500 from then on; closing it goes on to the
 // next level.
 TEST_F(Rooms, TheRoomScreenOpensAfterTwoHundredFiftyThenFiveHundredCoinsEarned) {
-    // Each first win pays 50 and the win popup's video 200: 250 a level.
+    // Each first win pays 50 and the win popup's video 200: 250 a level. Levels 9
+    // to 11 are won: no rating card, gift or anger reward comes up on the way.
     auto win = [](int n) { return LevelScript(n) + "wait 3\nads reward\ntap @win.getit\nwait 10\nstate\n"; };
-    auto a = Answers(Launch(5) + "tap @menu.play\nwait 1\n" + win(5) +
-                     "get @room.title\ntap @room.close\nwait 1.5\nstate\n" + win(6) + win(7) + "prefs\n");
+    auto a = Answers(Launch(9) + "tap @menu.play\nwait 1\n" + win(9) +
+                     "get @room.title\ntap @room.close\nwait 1.5\nstate\n" + win(10) + win(11) + "prefs\n");
     const auto states = All(a, "state");
     ASSERT_EQ(states.size(), 4u);
     EXPECT_TRUE(Open(states[0], "RoomPopup")) << "250 earned: " << states[0];
     EXPECT_EQ(Nth(a, "get", 0)["text"], "Living Room");
     EXPECT_TRUE(Open(states[1], "GamePlay")) << "closing it goes on: " << states[1];
-    EXPECT_EQ(states[1]["currentLevel"], 6);
+    EXPECT_EQ(states[1]["currentLevel"], 10);
     EXPECT_FALSE(Open(states[2], "RoomPopup")) << "250 more is not yet 500: " << states[2];
-    EXPECT_EQ(states[2]["currentLevel"], 7);
+    EXPECT_EQ(states[2]["currentLevel"], 11);
     EXPECT_TRUE(Open(states[3], "RoomPopup")) << "500 earned: " << states[3];
     EXPECT_EQ(Pref(Nth(a, "prefs", -1), "FirstOpenRoomKey"), 1);
 }
