@@ -743,6 +743,7 @@ def shop_screen():
         {"name": "Preview", "scale": 110, "components": [
             rect((0.5, 1), (3, 3), (0, -770)),
             {"type": "SkeletonGraphic", "skeletonData": "Skeletons/Pip", "animationName": "ride-walk-idle", "loop": True},
+            {"type": "CanvasSkeletonRenderer"},
             {"type": "ShopEventListener", "_dataType": "Vehicle", "_skeletonGraphic": ref("Container/Card/Preview")},
             {"type": "ShopEventListener", "_dataType": "Hat"}, {"type": "ShopEventListener", "_dataType": "Skin"}]},
         {"name": "VehicleTab", "components": [rect((0.5, 0), (920, 640), (0, 400))], "children": cells},

@@ -10,10 +10,6 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/RectTransform.h"
 
-namespace engine {
-class SkeletonPlayer;
-}
-
 namespace engine::ui {
 
 class Graphic;
@@ -46,7 +42,6 @@ struct CanvasEntry {
     RectTransform* rect = nullptr;
     Graphic* graphic = nullptr;
     CanvasGroup* group = nullptr;
-    SkeletonPlayer* skeleton = nullptr;  // a skeleton player drawn on the canvas (SkeletonGraphic)
     int parent = -1;     // index of the parent entry
     bool clips = false;  // clips what is under it to its rectangle
     // Computed by the layout pass.

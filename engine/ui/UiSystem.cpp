@@ -4,8 +4,6 @@
 
 #include <algorithm>
 
-#include "engine/anim/SkeletonPlayer.h"
-#include "engine/core/Transform.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ScrollView.h"
@@ -61,10 +59,7 @@ void UiSystem::Rebuild(Canvas& canvas) {
         e.parent = item.parent;
         for (const auto& comp : item.object->components()) {
             auto* u = dynamic_cast<UiComponent*>(comp.get());
-            if (!u) {
-                if (auto* sk = dynamic_cast<SkeletonGraphic*>(comp.get()); sk && !e.skeleton) e.skeleton = sk;
-                continue;
-            }
+            if (!u) continue;
             switch (u->uiKind()) {
                 case UiKind::RectTransform:
                     if (!e.rect) e.rect = static_cast<RectTransform*>(u);
@@ -175,39 +170,6 @@ bool UiSystem::IsPointerOverUI() {
 
 // ------------------------------------------------------------ drawing
 
-// A skeleton on the canvas: each visible attachment as one textured quad, in
-// the skeleton's draw order, under its object's own graphic and its children.
-// The skeleton's space is its object's local space.
-void UiSystem::AppendSkeletonCommands(const Canvas& canvas, const CanvasEntry& e, std::vector<UiDrawCommand>& out) {
-    SkeletonPlayer& player = *e.skeleton;
-    const Skeleton* skeleton = player.skeleton();
-    if (!skeleton) return;
-    std::vector<SkeletonDrawItem> items;
-    skeleton->CollectDrawItems(items);
-    const Mat4 toWorld = player.transform().localToWorldMatrix();
-    for (const SkeletonDrawItem& item : items) {
-        if (item.color.a <= 0 || !item.attachment || item.attachment->sprite.empty()) continue;
-        const float hw = item.attachment->width * 0.5f, hh = item.attachment->height * 0.5f;
-        const Mat4 m = toWorld * item.transform.ToMat4();
-        UiDrawCommand cmd;
-        cmd.kind = UiDrawCommand::Kind::Mesh;
-        cmd.object = e.object;
-        cmd.sprite = item.attachment->sprite;
-        cmd.color = item.color;
-        cmd.color.a *= e.alpha;
-        const Vec3 local[4] = {{-hw, -hh, 0}, {-hw, hh, 0}, {hw, hh, 0}, {hw, -hh, 0}};
-        const Vec2 uv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-        for (int i = 0; i < 4; ++i) cmd.corners[i] = canvas.WorldToScreen(m.MultiplyPoint(local[i]));
-        const float w = (cmd.corners[3] - cmd.corners[0]).Length(), h = (cmd.corners[1] - cmd.corners[0]).Length();
-        const Vec2 c = (cmd.corners[0] + cmd.corners[2]) * 0.5f;
-        cmd.rect = {c.x - w * 0.5f, c.y - h * 0.5f, w, h};
-        for (int i : {0, 1, 2, 0, 2, 3}) cmd.triangles.push_back({cmd.corners[i], uv[i]});
-        cmd.clipped = e.clipped;
-        cmd.clip = e.clip;
-        out.push_back(std::move(cmd));
-    }
-}
-
 std::vector<CanvasDrawList> UiSystem::BuildDrawLists() {
     std::vector<CanvasDrawList> lists;
     for (Canvas* c : Canvases()) {
@@ -217,13 +179,11 @@ std::vector<CanvasDrawList> UiSystem::BuildDrawLists() {
         list.camera = c->camera();
         list.sortingOrder = c->sortingOrder;
         for (const CanvasEntry& e : c->entries) {
-            if (e.alpha <= 0 || (e.clipped && (e.clip.width <= 0 || e.clip.height <= 0))) continue;
+            if (!e.graphic || !e.rect || !e.graphic->enabled() || e.alpha <= 0) continue;
+            if (e.clipped && (e.clip.width <= 0 || e.clip.height <= 0)) continue;
             const std::size_t before = list.commands.size();
-            if (e.skeleton && e.skeleton->enabled()) AppendSkeletonCommands(*c, e, list.commands);
-            if (e.graphic && e.rect && e.graphic->enabled()) {
-                GraphicDrawContext ctx{e.rect, e.local, c, this, e.alpha, e.clipped, e.clip};
-                e.graphic->AppendDrawCommands(ctx, list.commands);
-            }
+            GraphicDrawContext ctx{e.rect, e.local, c, this, e.alpha, e.clipped, e.clip};
+            e.graphic->AppendDrawCommands(ctx, list.commands);
             // Whatever lies wholly outside its clip is not drawn at all.
             if (e.clipped)
                 for (std::size_t i = before; i < list.commands.size();) {

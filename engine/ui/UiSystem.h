@@ -51,8 +51,6 @@ public:
     static bool IsPointerOverUI();
     // What the canvases draw, canvases in drawing order, commands in drawing order.
     std::vector<CanvasDrawList> BuildDrawLists();
-    // The attachments of a canvas entry's skeleton player, as mesh commands.
-    static void AppendSkeletonCommands(const Canvas& canvas, const CanvasEntry& e, std::vector<UiDrawCommand>& out);
     // Root canvases of this engine's scene, in drawing order.
     std::vector<Canvas*> Canvases() const;
 

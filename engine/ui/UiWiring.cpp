@@ -99,17 +99,6 @@ void DrawCommand(DrawList& list, const UiDrawCommand& cmd) {
         Submit(list, texture, tris, cmd.color);
         return;
     }
-    if (cmd.kind == UiDrawCommand::Kind::Mesh) {
-        TextureSource texture;
-        if (!cmd.sprite.empty()) {
-            auto sprite = Sprite::Load(cmd.sprite);
-            if (!sprite || sprite->missing()) return;
-            texture.raster = sprite->RasterFor(cmd.rect.width, cmd.rect.height);
-            if (!texture.raster) return;
-        }
-        Submit(list, texture, cmd.clipped ? ClipTriangles(cmd.triangles, cmd.clip) : cmd.triangles, cmd.color);
-        return;
-    }
     std::vector<std::shared_ptr<const Raster>> rasters;
     std::vector<float> widths;
     const TextStyle style = StyleFor(cmd.font, cmd.fontSize);

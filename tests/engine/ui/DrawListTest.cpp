@@ -163,29 +163,3 @@ TEST_F(DrawListTest, NativeSizeAndPreservedAspect) {
     EXPECT_EQ(rt->sizeDelta(), (engine::Vec2{128, 96}));
     EXPECT_EQ(engine::Log::CountAt(engine::LogLevel::Warning), 1u);
 }
-
-// A skeleton player on the canvas is drawn with it: one textured quad per
-// visible attachment, faded by the groups above, in scene order, at the
-// skeleton's place on the screen.
-TEST_F(DrawListTest, ASkeletonOnTheCanvasDrawsItsAttachments) {
-    ASSERT_TRUE(Load("Fixtures/Ui/SkeletonOnCanvas"));
-    Frame();
-    const auto lists = ui->BuildDrawLists();
-    const std::vector<std::string> order = Order(lists);
-    ASSERT_GE(order.size(), 2u);
-    EXPECT_EQ(order.back(), "Frame") << "the image after the skeleton draws over it";
-    int quads = 0;
-    for (const auto& l : lists)
-        for (const auto& c : l.commands) {
-            if (c.object->name() != "Hero") continue;
-            ++quads;
-            EXPECT_EQ(c.kind, engine::ui::UiDrawCommand::Kind::Mesh);
-            EXPECT_FALSE(c.sprite.empty());
-            EXPECT_EQ(c.triangles.size(), 6u);
-            EXPECT_LE(c.color.a, 0.5f + 1e-5f);
-            // Around the middle of the 1080 x 1920 screen, where the skeleton stands.
-            EXPECT_NEAR(c.rect.x + c.rect.width / 2, 540, 400);
-            EXPECT_NEAR(c.rect.y + c.rect.height / 2, 960, 600);
-        }
-    EXPECT_GE(quads, 2) << "the hero's body and head at least";
-}
