@@ -15,6 +15,8 @@
 #include "game/rewards/spin/SpinPopup.h"
 #include "game/rooms/RoomPopup.h"
 #include "game/rooms/RoomShopPopup.h"
+#include "game/rooms/care/BrushteethPopup.h"
+#include "game/rooms/care/TakecareController.h"
 #include "game/ui/GamePlay.h"
 #include "game/ui/ListLevel.h"
 #include "game/ui/LoadingScreen.h"
@@ -54,6 +56,9 @@ nlohmann::ordered_json OpenScreens() {
     add("ShopPopup", Shown(ui->ShopPopup.get()));
     add("ShopUnlockPopup", Shown(ui->ShopUnlockPopup.get()));
     add("ShopCoinPopup", Shown(ui->ShopCoinPopup.get()));
+    TakecareController* care = engine::Engine::Current()->scene().FindObjectOfType<TakecareController>(true);
+    add("Takecare", care && care->IsOpen() && Shown(care));
+    add("BrushteethPopup", Shown(ui->BrushteethPopup.get()));
     add("SpinPopup", Shown(ui->SpinPopup.get()));
     add("DailyPopup", Shown(ui->DailyPopup.get()));
     add("PopupRewardWin", Shown(ui->PopupRewardWin.get()));

@@ -538,7 +538,8 @@ def room_template(room):
              "inputManager": ref(""), "coinIcon": "Room/RoomCoin", "Player": ref("Container/MC"),
              "coinRandomTrans": [ref(f"Container/CoinSpots/S{i}") for i in range(len(COIN_SPOTS))],
              "idlePos": [ref(f"Container/IdleSpots/{k}") for k in IDLE_SPOTS],
-             "sleepAnim": "sleep", "sleepSounds": "Sounds/level/snore", "sleepPos": ref("Container/SleepSpot")},
+             "sleepAnim": "sleep", "sleepSounds": "Sounds/level/snore", "sleepPos": ref("Container/SleepSpot"),
+             **({"_takecareItem": ref("Container/Care")} if room >= 2 else {})},
             {"type": "InputManager"}],
         "children": [
             {"name": "Background", "position": [0, 1.2, 0], "components": [
@@ -692,6 +693,7 @@ def room_screen():
             rect(stretch=True),
             {"type": "RoomPopup", "_container": ref("Container"), "_roomFrame": ref("Container/RoomFrame"),
              "_takecareFrame": ref("Container/TakecareFrame"), "_takecareButton": ref("Container/Takecare"),
+             "_takecareController": ref("Container/TakecareFrame"),
              "_roomTittleText": ref("Container/Title/Text"), "_unlockLvText": ref("Container/RoomFrame/Unlock/Text"),
              "_unlockLv": ref("Container/RoomFrame/Unlock"),
              **{f"_room{r}Tab": ref(f"Container/RoomFrame/Room{r}Tab") for r in range(1, 6)},

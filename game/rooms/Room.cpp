@@ -20,6 +20,7 @@
 #include "game/rooms/Isometric2D.h"
 #include "game/rooms/RoomItem.h"
 #include "game/rooms/RoomPopup.h"
+#include "game/rooms/care/TakecareItem.h"
 #include "game/ui/SoundManager.h"
 #include "game/ui/UIController.h"
 
@@ -39,6 +40,7 @@ void Room::Describe(engine::TypeInfo<Room>& t) {
         .Field("sleepAnim", &Room::sleepAnim)
         .Field("sleepSounds", &Room::sleepSounds)
         .Field("sleepPos", &Room::sleepPos)
+        .Field("_takecareItem", &Room::_takecareItem)
         .Method("PlayerMoveToNext", &Room::PlayerMoveToNext)
         .Method("GenerateCoinIcon", &Room::GenerateCoinIcon);
 }
@@ -281,4 +283,8 @@ void RoomCoinCollision::OnTriggerEnter2D(engine::Collider2D& other) {
     claimed_ = true;
     room->ClaimCoin(transform().position());
     scene().Destroy(&gameObject());
+}
+
+void Room::Takecare(const TakecareItemData& data) {
+    if (TakecareItem* care = _takecareItem.get()) care->Takecare(data);
 }

@@ -15,6 +15,8 @@
 #include "game/rooms/RoomTypes.h"
 
 class InputManager;
+class TakecareItem;
+struct TakecareItemData;
 class RoomItem;
 
 class Room : public engine::Component {
@@ -30,7 +32,7 @@ public:
     std::string sleepAnim;
     engine::AudioClipPtr sleepSounds;
     engine::Ref<engine::Transform> sleepPos;
-    // The pet-care animation object (TakecareItem) joins the room here.
+    engine::Ref<TakecareItem> _takecareItem;  // the pet-care animation object; rooms without care have none
 
     static constexpr float kWalkSpeed = 1.2f;
     static constexpr float kCoinClockSeconds = 10.0f;
@@ -51,7 +53,8 @@ public:
     static int CoinsDue(long long minutesAway);
     void GenerateCoinIcon();
     void ClaimCoin(engine::Vec3 position);
-    // The pet-care view's item use reaches the room's care animation here.
+    // A care item used in the pet-care view plays in the room.
+    void Takecare(const TakecareItemData& data);
 
     // For the item that takes the focus and for the tap handling.
     void SetCurrentItem(RoomItem* item);

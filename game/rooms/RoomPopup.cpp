@@ -14,6 +14,7 @@
 #include "game/rooms/Room.h"
 #include "game/rooms/RoomCells.h"
 #include "game/rooms/RoomShopPopup.h"
+#include "game/rooms/care/TakecareController.h"
 #include "game/ui/MainMenu.h"
 #include "game/ui/SoundManager.h"
 #include "game/ui/UIController.h"
@@ -26,6 +27,7 @@ void RoomPopup::Describe(engine::TypeInfo<RoomPopup>& t) {
         .Field("_roomFrame", &RoomPopup::_roomFrame)
         .Field("_takecareFrame", &RoomPopup::_takecareFrame)
         .Field("_takecareButton", &RoomPopup::_takecareButton)
+        .Field("_takecareController", &RoomPopup::_takecareController)
         .Field("_roomParent", &RoomPopup::_roomParent)
         .Field("_levelParent", &RoomPopup::_levelParent)
         .Field("_btnNotification", &RoomPopup::_btnNotification)
@@ -69,12 +71,12 @@ void RoomPopup::InitializeData() {
         SectionSettings::SetListRoomActives(ListRoomActives);
         ListRoomUnlocks = ListRoomActives;
         SectionSettings::SetListRoomUnlocks(ListRoomUnlocks);
-        // The pet-care view's data is set up here.
+        if (TakecareController* care = _takecareController.get()) care->InitializeData();
         engine::Log::Debug("First Room Setup");
     } else {
         ListRoomActives = SectionSettings::GetCurrentRoomActives();
         ListRoomUnlocks = SectionSettings::GetListRoomUnlocks();
-        // The pet-care view's data is set up here.
+        if (TakecareController* care = _takecareController.get()) care->InitializeData();
     }
     bool added = false;
     for (auto& c : _roomsCellView)
@@ -162,6 +164,8 @@ void RoomPopup::ChangeRoom(int id) {
 }
 
 void RoomPopup::ShowArrows(bool left, bool right) {
+    // The pet-care view changes rooms with its tabs; the arrows stay hidden meanwhile.
+    if (_takecareFrame && _takecareFrame->activeSelf()) left = right = false;
     SetActive(_leftButton, left);
     SetActive(_rightButton, right);
 }
@@ -241,7 +245,15 @@ void RoomPopup::OnBtnTakecareClick() {
     SetActive(_takecareButton, false);
     SetActive(_roomFrame, false);
     SetActive(_takecareFrame, true);
-    // The pet-care view opens here (its controller's OnOpen).
+    if (TakecareController* care = _takecareController.get()) care->OnOpen();
+}
+
+void RoomPopup::ShowFurniturePanel() {
+    SetActive(_takecareFrame, false);
+    SetActive(_roomFrame, true);
+    const int id = currentRoom_ ? currentRoom_->ID : 1;
+    ShowArrows(id > 1, id < 5);
+    ShowHideBtnTakeCare();
 }
 
 void RoomPopup::ClickShop() {
@@ -250,6 +262,7 @@ void RoomPopup::ClickShop() {
 
 void RoomPopup::OnClose() {
     CheckNotifitaion(SectionSettings::Coin());
+    if (TakecareController* care = _takecareController.get()) care->OnClose();
     if (engine::SceneObject* room = currentRoomObject_.get()) scene().Destroy(room);
     currentRoom_ = {};
     currentRoomObject_ = {};

@@ -14,12 +14,13 @@
 class Room;
 class RoomCellView;
 class RoomGroupCellView;
+class TakecareController;
 
 class RoomPopup : public engine::Component {
 public:
     engine::Ref<engine::ui::CanvasGroup> _container;
     engine::Ref<engine::SceneObject> _roomFrame, _takecareFrame;
-    // The pet-care view's controller joins here.
+    engine::Ref<TakecareController> _takecareController;
     engine::Ref<engine::SceneObject> _takecareButton;
     engine::Ref<engine::Transform> _roomParent;
     engine::Ref<engine::SceneObject> _levelParent;
@@ -54,6 +55,8 @@ public:
     void ShowHideUnlockContainer(int lv);
     void ShowHideBtnTakeCare();
     void OnBtnTakecareClick();
+    // The pet-care view's close control: the furniture panel, the arrows and the pet-care button come back.
+    void ShowFurniturePanel();
     void ClickShop();
     void CheckNotifitaion(int coin);
     bool IsUnlockAll() const;

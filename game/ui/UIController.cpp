@@ -18,6 +18,7 @@
 #include "game/rewards/spin/SpinPopup.h"
 #include "game/rooms/RoomPopup.h"
 #include "game/rooms/RoomShopPopup.h"
+#include "game/rooms/care/BrushteethPopup.h"
 #include "game/ui/GamePlay.h"
 #include "game/ui/ListLevel.h"
 #include "game/ui/LoadingScreen.h"
@@ -41,6 +42,7 @@ void UIController::Describe(engine::TypeInfo<UIController>& t) {
         .Field("FlyViewManager", &UIController::FlyViewManager)
         .Field("RoomPopup", &UIController::RoomPopup)
         .Field("RoomShopPopup", &UIController::RoomShopPopup)
+        .Field("BrushteethPopup", &UIController::BrushteethPopup)
         .Field("SpinPopup", &UIController::SpinPopup)
         .Field("DailyPopup", &UIController::DailyPopup)
         .Field("PopupRewardWin", &UIController::PopupRewardWin)

@@ -28,6 +28,7 @@ class ShopUnlockPopup;
 class ShopCoinPopup;
 class SpinPopup;
 class RewardWinPopup;
+class BrushteethPopup;
 
 class UIController : public Singleton<UIController> {
 public:
@@ -42,6 +43,7 @@ public:
     engine::Ref<::FlyViewManager> FlyViewManager;
     engine::Ref<::RoomPopup> RoomPopup;
     engine::Ref<::RoomShopPopup> RoomShopPopup;
+    engine::Ref<::BrushteethPopup> BrushteethPopup;
     engine::Ref<::SpinPopup> SpinPopup;
     engine::Ref<::DailyPopup> DailyPopup;
     engine::Ref<RewardWinPopup> PopupRewardWin;

@@ -55,6 +55,8 @@ TEST_F(BadStoredData, EachKeyReadAtStartUpFallsBackAloneWithAnErrorNamingIt) {
         {"CurrentRoomDataKey", "string [10,", nullptr, nullptr},
         {"CurrentRoomDataKey", "int 10", nullptr, nullptr},
         {"ListRoomUnlockKey", "string [\"Sofa\"]", nullptr, nullptr},
+        {"TakecareItemKey", "string {\"list\":7}", nullptr, nullptr},
+        {"TakecareItemKey", "string [\"Bathroom1\"]", nullptr, nullptr},
     };
     std::string script = kBaseline;
     script += "restart\nstate\nlog\n";
