@@ -49,10 +49,11 @@ protected:
     // Runs the script; every command must succeed unless `mayFail`.
     std::vector<json> Answers(const std::string& script, bool mayFail = false) {
         auto r = Run(script + "quit\n", {"--seed", "3"});
-        if (!mayFail) EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
         auto lines = testsupport::JsonLines(r.out);
-        if (!mayFail)
+        if (!mayFail) {
+            EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
             for (const json& l : lines) EXPECT_TRUE(l.value("ok", false)) << l;
+        }
         return lines;
     }
     static std::vector<json> All(const std::vector<json>& a, const std::string& cmd) {
@@ -101,7 +102,9 @@ TEST_F(Rooms, TheLivingRoomIsLockedBelowLevelFiveAndOpenFromIt) {
         EXPECT_TRUE(Open(Nth(a, "state", -1), "RoomPopup"));
         const json text = Nth(a, "get", 0), content = Nth(a, "get", 1), cell = Nth(a, "get", 2);
         EXPECT_EQ(text["active"], !open) << text;
-        if (!open) EXPECT_EQ(text["text"], "Unlock at level 5");
+        if (!open) {
+            EXPECT_EQ(text["text"], "Unlock at level 5");
+        }
         EXPECT_EQ(content["active"], open) << content;
         EXPECT_EQ(cell["active"], open) << cell;
         EXPECT_EQ(Nth(a, "get", 3)["text"], "Living Room");
