@@ -24,8 +24,6 @@ std::string RoomScreen(const std::vector<int>& roomsWithFurniture, int coins) {
            "]\nrestart\nwait 7.2\ntap @list.back\nwait 1\ntap @menu.room\nwait 1.5\n";
 }
 
-constexpr const char* kAllRooms = "";
-
 class PetCare : public testsupport::GameScriptTest {
 protected:
     static int Count(const json& prefs, const std::string& id) {
