@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <set>
 
 #include "tests/support/GameScript.h"
@@ -30,9 +29,14 @@ constexpr const char* kRoom1 = "Rooms/Room_1/Container";
 std::set<int> AllCellIds() {
     const std::string screen = testsupport::ReadFile(std::string(TAPSTORY_ASSETS_DIR) + "/Screens/RoomPopup.json");
     std::set<int> ids;
-    const std::regex id("\"room\\.cell\\.([0-9]+)\"");
-    for (auto it = std::sregex_iterator(screen.begin(), screen.end(), id); it != std::sregex_iterator(); ++it)
-        ids.insert(std::stoi((*it)[1]));
+    // A plain scan: std::regex trips GCC 12's maybe-uninitialized warning in the sanitizer build.
+    const std::string mark = "\"room.cell.";
+    for (auto at = screen.find(mark); at != std::string::npos; at = screen.find(mark, at + 1)) {
+        const auto digits = at + mark.size();
+        const auto end = screen.find_first_not_of("0123456789", digits);
+        if (end != digits && end != std::string::npos && screen[end] == '"')
+            ids.insert(std::stoi(screen.substr(digits, end - digits)));
+    }
     return ids;
 }
 
