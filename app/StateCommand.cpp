@@ -2,6 +2,7 @@
 #include "app/Automation.h"
 #include "app/GameApp.h"
 #include "engine/core/Time.h"
+#include "game/daily/DailyPopup.h"
 #include "game/foundation/SectionSettings.h"
 #include "game/level/GameController.h"
 #include "game/level/Level.h"
@@ -48,6 +49,7 @@ nlohmann::ordered_json OpenScreens() {
     add("ShopUnlockPopup", Shown(ui->ShopUnlockPopup.get()));
     add("ShopCoinPopup", Shown(ui->ShopCoinPopup.get()));
     add("SpinPopup", Shown(ui->SpinPopup.get()));
+    add("DailyPopup", Shown(ui->DailyPopup.get()));
     return open;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/net/Reachability.h"
+#include "game/daily/DailyQuestController.h"
 #include "game/foundation/EventDispacher.h"
 #include "game/foundation/SectionSettings.h"
 #include "game/foundation/TaskUtil.h"
@@ -186,7 +187,10 @@ void GameController::DoWin() {
         }));
     }));
     if (EffectComplete* fx = FxWin.get()) fx->PlayEffect();
-    // The daily quests (PassTheLevel, WinTheGame) join with their screen.
+    if (DailyQuestController* quests = DailyQuestController::Current()) {
+        quests->TriggerQuestAmount(DailyQuestType::PassTheLevel);
+        quests->TriggerQuestAmount(DailyQuestType::WinTheGame);
+    }
     EventDispacher<>::Dispatch(EventName::On_Win);
 }
 
@@ -221,6 +225,8 @@ void GameController::NextLevelData() {
 void GameController::NextLevel() { LoadLevel(isPlayLevelAds_ ? SectionSettings::LastLevel() : currentLevelID_, false); }
 
 void GameController::SkipLevel() {
+    if (DailyQuestController* quests = DailyQuestController::Current())
+        quests->TriggerQuestAmount(DailyQuestType::PassTheLevel);
     const int total = SectionSettings::TotalLevel;
     if (isPlayLevelAds_) {
         LoadLevel(SectionSettings::LastLevel(), false);
@@ -254,6 +260,8 @@ void GameController::ReloadLevel() {
 }
 
 void GameController::UseHint() {
+    if (DailyQuestController* quests = DailyQuestController::Current())
+        quests->TriggerQuestAmount(DailyQuestType::UseTheHint);
     if (Bridge* bridge = Bridge::Instance()) bridge->SendEventShowHint(currentLevelID_);
     if (Level* level = CurrentLevel()) level->UseHint();
 }

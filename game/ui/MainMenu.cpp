@@ -1,6 +1,7 @@
 #include "game/ui/MainMenu.h"
 
 #include "engine/tween/TweenAnimation.h"
+#include "game/daily/DailyPopup.h"
 #include "game/foundation/TaskUtil.h"
 #include "game/level/GameController.h"
 #include "game/rewards/coins/CoinContainer.h"
@@ -75,7 +76,7 @@ void MainMenu::OnOpen() {
         },
         0.5f);
     if (engine::SceneObject* daily = DailyButton.get()) daily->SetActive(true);
-    // The daily popup refreshes its badge here once it exists.
+    if (DailyPopup* popup = UIController::Instance()->DailyPopup.get()) popup->CheckReward();
 }
 
 void MainMenu::OnClose() { gameObject().SetActive(false); }
@@ -174,7 +175,7 @@ void MainMenu::OnClickShopBtn() {
 }
 
 void MainMenu::OnClickBtnDaily() {
-    // The daily popup opens here once it exists.
+    if (DailyPopup* popup = UIController::Instance()->DailyPopup.get()) popup->OnOpen();
 }
 
 void MainMenu::OnClickSpinBtn() {

@@ -5,6 +5,7 @@
 #include "engine/core/Camera.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tweens.h"
+#include "game/daily/DailyPopup.h"
 #include "game/foundation/SectionSettings.h"
 #include "game/foundation/TaskUtil.h"
 #include "game/level/GameController.h"
@@ -36,6 +37,7 @@ void UIController::Describe(engine::TypeInfo<UIController>& t) {
         .Field("noInternetPopup", &UIController::noInternetPopup)
         .Field("FlyViewManager", &UIController::FlyViewManager)
         .Field("SpinPopup", &UIController::SpinPopup)
+        .Field("DailyPopup", &UIController::DailyPopup)
         .Field("_panelPopup", &UIController::_panelPopup)
         .Field("_fadeScreen", &UIController::_fadeScreen)
         .Field("ShopPopup", &UIController::ShopPopup)
@@ -70,7 +72,7 @@ void UIController::OnStart() {
     } else if (SoundManager* sound = SoundManager::Existing()) {
         sound->PlayBackgroundSound(sound->listMusicMainMenu);
     }
-    // The daily rewards refresh here once they exist.
+    if (::DailyPopup* daily = DailyPopup.get()) daily->CheckReward();
 }
 
 void UIController::OnCoinChanged(int value, bool isUpdateCoinText) {

@@ -20,6 +20,7 @@ class CoinContainer;
 class LoadingScreen;
 class NoInternetPopup;
 class FlyViewManager;
+class DailyPopup;
 class ShopPopup;
 class ShopUnlockPopup;
 class ShopCoinPopup;
@@ -37,6 +38,7 @@ public:
     engine::Ref<NoInternetPopup> noInternetPopup;
     engine::Ref<::FlyViewManager> FlyViewManager;
     engine::Ref<::SpinPopup> SpinPopup;
+    engine::Ref<::DailyPopup> DailyPopup;
     engine::Ref<engine::ui::Image> _panelPopup;
     engine::Ref<engine::ui::Image> _fadeScreen;
     engine::Ref<::ShopPopup> ShopPopup;

@@ -134,4 +134,103 @@ TEST_F(BadStoredData, AHandEditedStoreOpensCleanlyAndItsBadRowsReadAsAbsent) {
         EXPECT_EQ(e.path().filename().string().find(".corrupt-"), std::string::npos) << "the store was not moved aside";
 }
 
+// The daily popup's keys, read when the menu opens: a damaged one is logged by
+// name and reads as its default, and the popup shows every other key as stored.
+TEST_F(BadStoredData, EachDailyKeyFallsBackAloneWithAnErrorNamingIt) {
+    // What the popup shows: the claimable day (0 none), the login quest's claim
+    // button, the progress of the win, hint and pass quests, the points bar, the chests.
+    struct Shown {
+        int day = 3;
+        bool login = false;
+        const char* win = "2/3";
+        const char* hint = "1/1";
+        const char* pass = "4/5";
+        double fill = 0.6;
+        const char* chest20 = "Sprites/UI/Chest_open";
+        const char* chest100 = "Sprites/UI/Chest_open";
+    };
+    // Day 2 claimed yesterday; today two wins, one hint, four passes, 60 points,
+    // the login quest and the 50- and 100-point chests claimed.
+    const char* baseline =
+        "setpref FirstOpenKey int 0\nsetpref LastLevelKey int 3\n"
+        "setpref LastReward int 2\nsetpref LastRewardTime string 2027-01-04T00:00:01.0000000\n"
+        "setpref LastQuestTime string 2027-01-05T00:00:01.0000000\n"
+        "setpref QuestAmountWinLevel int 2\nsetpref QuestAmountUseHint int 1\nsetpref QuestAmountPassLevel int 4\n"
+        "setpref QuestTrophyPointEarned int 60\nsetpref QuestTrophyPointClaim int 50\n"
+        "setpref DailyQuestID1 int 1\nsetpref TrophyID50 int 1\nsetpref TrophyID100 int 1\n";
+    struct Case {
+        const char* key;
+        const char* bad;
+        Shown shown;
+    };
+    auto with = [](auto change) {
+        Shown s;
+        change(s);
+        return s;
+    };
+    const Case cases[] = {
+        {"(none)", "", Shown{}},
+        {"LastReward", "string two", with([](Shown& s) { s.day = 1; })},
+        {"LastReward", "int 99", with([](Shown& s) { s.day = 1; })},
+        {"LastRewardTime", "string yesterday", with([](Shown& s) { s.day = 1; })},
+        {"LastRewardTime", "int 5", with([](Shown& s) { s.day = 1; })},
+        {"QuestAmountWinLevel", "int -3", with([](Shown& s) { s.win = "0/3"; })},
+        {"QuestAmountUseHint", "float 2.5", with([](Shown& s) { s.hint = "0/1"; })},
+        {"QuestAmountPassLevel", "string many", with([](Shown& s) { s.pass = "0/5"; })},
+        {"QuestTrophyPointEarned", "int -10", with([](Shown& s) { s.fill = 0; })},
+        {"QuestTrophyPointClaim", "string x", with([](Shown& s) { s.chest20 = "Sprites/UI/Chest_ready"; })},
+        {"DailyQuestID1", "int 7", with([](Shown& s) { s.login = true; })},
+        {"TrophyID100", "string yes", with([](Shown& s) { s.chest100 = "Sprites/UI/Chest_locked"; })},
+        // No stored day start: today starts over, and only the quests do.
+        {"LastQuestTime", "string today", with([](Shown& s) {
+             s.login = true, s.win = "0/3", s.hint = "0/1", s.pass = "0/5", s.fill = 0;
+             s.chest20 = s.chest100 = "Sprites/UI/Chest_locked";
+         })},
+    };
+    const char* gets =
+        "tap @menu.daily\ntap @daily.tab.quest\nget @daily.quest.1.claim\nget Quest2/Progress\nget Quest3/Progress\n"
+        "get Quest4/Progress\nget PointsBar/Fill\nget @daily.trophy.20\nget @daily.trophy.100\ntap @daily.tab.reward\n"
+        "get @daily.day.1\nget @daily.day.2\nget @daily.day.3\nget @daily.day.4\ntap @daily.tab.quest\ntap @daily.close\n";
+    std::string script;
+    for (const Case& c : cases) {
+        script += baseline;
+        if (*c.bad) script += std::string("setpref ") + c.key + " " + c.bad + "\n";
+        script += std::string("restart\nwait 7.5\n") + gets + "log\n";
+    }
+    script += "quit\n";
+    auto r = Run(script, {"--clock", "2027-01-05T12:00:00+01:00"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const auto lines = testsupport::JsonLines(r.out);
+    std::size_t i = 0;
+    auto next = [&](const char* cmd) -> const json& {
+        static const json none;
+        while (i < lines.size() && lines[i]["cmd"] != cmd) ++i;
+        return i < lines.size() ? lines[i++] : none;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.bad);
+        EXPECT_EQ(next("restart")["ok"], true);
+        const json &login = next("get"), &win = next("get"), &hint = next("get"), &pass = next("get"),
+                   &fill = next("get"), &chest20 = next("get"), &chest100 = next("get");
+        int day = 0;
+        for (int d = 1; d <= 4; ++d)
+            if (next("get")["interactable"] == true) day = d;
+        EXPECT_EQ(day, c.shown.day);
+        EXPECT_EQ(login["active"], c.shown.login);
+        EXPECT_EQ(win["text"], c.shown.win);
+        EXPECT_EQ(hint["text"], c.shown.hint);
+        EXPECT_EQ(pass["text"], c.shown.pass);
+        EXPECT_NEAR(fill["fill"].get<double>(), c.shown.fill, 1e-6);
+        EXPECT_EQ(chest20["sprite"], c.shown.chest20);
+        EXPECT_EQ(chest100["sprite"], c.shown.chest100);
+        const json& log = next("log");
+        if (!*c.bad) continue;
+        bool named = false;
+        for (const auto& l : log["lines"])
+            named = named || (l["level"] == "error" && l["text"].get<std::string>().find(std::string("'") + c.key + "'") !=
+                                                           std::string::npos);
+        EXPECT_TRUE(named) << "no error line names " << c.key << ": " << log.dump();
+    }
+}
+
 }  // namespace
