@@ -283,7 +283,8 @@ void Step(std::vector<Command>& s, const std::vector<std::string>& lines, const 
 
 // What a launch may store: the first run's set-up and the day's bookkeeping.
 Changes LaunchChanges() {
-    return {};
+    // Each run is a day later: the daily quests start over when the game starts.
+    return {{"LastQuestTime", Anything()}, {"Quest*", Anything()}, {"DailyQuestID*", Anything()}, {"TrophyID*", Anything()}};
 }
 
 // Winning a level: its state, the frontier, the first win's coins, the anger
@@ -336,36 +337,67 @@ std::pair<std::set<std::string>, std::set<std::string>> SpinItems() {
     return {hats, skins};
 }
 
-// The amounts the wheel's pieces pay, by the key they add to.
-void CollectSpinPieces(const json& node, std::map<std::string, std::set<int>>& amounts) {
+// Every component of type `type` in a template.
+void FindComponents(const json& node, const std::string& type, std::vector<json>& found) {
     if (node.is_object()) {
-        if (node.value("type", "") == "RewardSpin") {
-            const std::string kind = node.value("rewardType", "");
-            const char* key = kind == "Coin" ? "CoinKey" : kind == "Hint" ? "HintKey" : kind == "SkipLv" ? "SkipKey" : nullptr;
-            if (key) amounts[key].insert(node.value("amount", 0));
-        }
-        for (const auto& [k, v] : node.items()) CollectSpinPieces(v, amounts);
+        if (node.value("type", "") == type) found.push_back(node);
+        for (const auto& [k, v] : node.items()) FindComponents(v, type, found);
     } else if (node.is_array()) {
-        for (const json& v : node) CollectSpinPieces(v, amounts);
+        for (const json& v : node) FindComponents(v, type, found);
     }
+}
+std::vector<json> Components(const std::string& path, const std::string& type) {
+    std::vector<json> found;
+    FindComponents(ReadAsset(path), type, found);
+    return found;
+}
+
+// Worn items a prize may put on: any of `ids`.
+std::vector<json> Worn(const std::set<std::string>& ids) {
+    std::vector<json> entries;
+    for (const auto& id : ids) entries.push_back(TextEntry(id));
+    return entries;
 }
 
 // One spin for a video, its prize paid, the popup closed: any one piece of the wheel.
 void SpinOnce(std::vector<Command>& s) {
     std::map<std::string, std::set<int>> amounts;
-    CollectSpinPieces(ReadAsset("Screens/SpinPopup"), amounts);
+    for (const json& piece : Components("Screens/SpinPopup", "RewardSpin")) {
+        const std::string kind = piece.value("rewardType", "");
+        const char* key = kind == "Coin" ? "CoinKey" : kind == "Hint" ? "HintKey" : kind == "SkipLv" ? "SkipKey" : nullptr;
+        if (key) amounts[key].insert(piece.value("amount", 0));
+    }
     ASSERT_FALSE(amounts.empty()) << "the wheel's pieces were not found";
     Changes may;
     for (const auto& [key, set] : amounts) may[key] = Adds(set);
     const auto [hats, skins] = SpinItems();
-    std::vector<json> wornHats, wornSkins;
-    for (const auto& h : hats) wornHats.push_back(TextEntry(h));
-    for (const auto& k : skins) wornSkins.push_back(TextEntry(k));
     may["ListBallActivesKey"] = Owns(hats);
     may["ListPetActivesKey"] = Owns(skins);
-    may["CurrentBallDataKey"] = To(wornHats);
-    may["CurrentPetDataKey"] = To(wornSkins);
+    may["CurrentBallDataKey"] = To(Worn(hats));
+    may["CurrentPetDataKey"] = To(Worn(skins));
     Step(s, {"tap @menu.spin", "wait 1", "ads reward", "tap @spin.spin", "wait 15", "tap @spin.close", "wait 0.5"}, may);
+}
+
+// The daily popup closed on its calendar, which claims the waiting day: any one
+// day's hints, power-ups and coins, and the last day's outfit from the spin's items.
+void ClaimDaily(std::vector<Command>& s) {
+    std::map<std::string, std::set<int>> amounts;
+    std::vector<json> days;
+    for (const json& day : Components("Screens/DailyPopup", "DailyRewardItem")) {
+        amounts["HintKey"].insert(day.value("_hintAmount", 0));
+        amounts["PowerUpKey"].insert(day.value("_powerAmount", 0));
+        amounts["CoinKey"].insert(day.value("_coinAmount", 0));
+        days.push_back(IntEntry(day.value("day", 0)));
+    }
+    ASSERT_FALSE(days.empty()) << "the calendar's days were not found";
+    Changes may = {{"LastReward", To(days)}, {"LastRewardTime", Anything()}};
+    for (const auto& [key, set] : amounts) may[key] = Adds(set);
+    const auto [hats, skins] = SpinItems();
+    may["ListBallActivesKey"] = Owns(hats);
+    may["ListPetActivesKey"] = Owns(skins);
+    may["CurrentBallDataKey"] = To(Worn(hats));
+    may["CurrentPetDataKey"] = To(Worn(skins));
+    Step(s, {"tap @menu.daily", "tap @daily.tab.reward", "tap @daily.close", "wait 0.5"}, may);
 }
 
 // Setting values of every kind, one key each, promised once answered.
@@ -397,11 +429,13 @@ std::vector<Command> SessionSteps(int run, int level, std::mt19937& random) {
         // The win popup opens and pays its first-win coins.
         Step(s, {"wait 4"}, win);
     } else {
-        s.push_back({"wait 7.2", std::nullopt});
+        // The loading bar; the menu then refreshes the day's quests.
+        s.push_back({"wait 7.2", std::nullopt, LaunchChanges()});
         BuyFromShop(s, "@menu.shop", false, kShopSkins[turn % kShopSkins.size()]);
         SetValues(s, k, n, 3, random);
         FreeCoins(s, false);
         SpinOnce(s);
+        ClaimDaily(s);
     }
     SetValues(s, k, n, 17, random);
     s.push_back(SetText(k + "text", "run " + std::to_string(run) + " played level " + std::to_string(level)));
