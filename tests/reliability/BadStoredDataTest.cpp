@@ -233,4 +233,91 @@ TEST_F(BadStoredData, EachDailyKeyFallsBackAloneWithAnErrorNamingIt) {
     }
 }
 
+// Keys read once the menu is up or when a screen opens: the worn and owned
+// cosmetics (the shop's cells), the levels unlocked by a video (the level
+// list), the after-a-loss variant (a replay) and the house ads (the menu shows
+// one). Each damaged value is logged by name and reads as its default; what
+// the shop shows of the other keys, and the counters, stay as stored.
+// ("first_play_date" is read only by the level-completion event, which no flow
+// raises, and "IsReplyLevelLoseKey" only after the loss that writes it; their
+// unit tests cover them.)
+TEST_F(BadStoredData, EachKeyReadByAScreenFallsBackAloneWithAnErrorNamingIt) {
+    // Worn Hat2 and Skin1; Hat1 and Skin2 owned; level 12 unlocked by a video; one house ad listed.
+    const char* baseline =
+        "setpref FirstOpenKey int 0\nsetpref CoinKey int 120\nsetpref HintKey int 3\nsetpref LastLevelKey int 4\n"
+        "setpref CurrentBallDataKey string Hat2\nsetpref CurrentPetDataKey string Skin1\n"
+        "setpref ListBallActivesKey string [\"Normal\",\"Hat2\",\"Hat14\",\"Hat1\"]\n"
+        "setpref ListPetActivesKey string [\"Normal\",\"Skin1\",\"Skin2\"]\n"
+        "setpref ListLevelUnlockByAdsKey string [12]\nsetpref LevelStatusKey3 int 2\n"
+        "setpref CROSS_ADS_TOTAL int 1\ndelpref CROSS_ADS_INFO0\n";
+    constexpr const char* kHatPage = "tap @menu.shop\nwait 0.6\n";
+    constexpr const char* kSkinPage = "tap @menu.shop\nwait 0.6\ntap @shop.tab.skin\n";
+    constexpr const char* kLevelList = "tap @menu.play\nwait 1\ntap @hud.selectlevel\nwait 1\n";
+    struct Case {
+        const char* key;
+        const char* bad;
+        const char* probe;  // what makes the game read the key, from the menu
+        const char* look;   // an object showing the key's value, or nullptr
+        const char* field;  // ... the field of its `get` that shows it
+        json stored, fallback;  // ... with the stored value and with the default
+    };
+    const Case cases[] = {
+        {"CurrentBallDataKey", "string Dragon", kHatPage, "Hats/Content/Normal/Tick", "active", false, true},
+        {"CurrentBallDataKey", "int 3", kHatPage, "Hats/Content/Normal/Tick", "active", false, true},
+        {"CurrentPetDataKey", "string skin1", kSkinPage, "Skins/Content/Normal/Tick", "active", false, true},
+        {"CurrentPetDataKey", "float 2", kSkinPage, "Skins/Content/Normal/Tick", "active", false, true},
+        {"ListBallActivesKey", "string [\"Hat2\", 7]", kHatPage, "Hats/Content/Hat1/Ads", "active", false, true},
+        {"ListBallActivesKey", "int 4", kHatPage, "Hats/Content/Hat1/Ads", "active", false, true},
+        {"ListPetActivesKey", "string not a list", kSkinPage, "Skins/Content/Skin2/Ads", "active", false, true},
+        {"ListLevelUnlockByAdsKey", "string [4, 1e12]", kLevelList, nullptr, nullptr, nullptr, nullptr},
+        {"ListLevelUnlockByAdsKey", "float 12", kLevelList, nullptr, nullptr, nullptr, nullptr},
+        {"LevelStatusKey3", "string Pass", kLevelList, "@list.level.4", "sprite", "Sprites/UI/LevelCell_playing",
+         "Sprites/UI/LevelCell_locked"},
+        {"LevelStatusKey3", "int -2", kLevelList, nullptr, nullptr, nullptr, nullptr},
+        // The menu walks the stored house ads up to the total as it opens: one in the billions must not hang it.
+        {"CROSS_ADS_TOTAL", "int 2147483647", "wait 1\n", nullptr, nullptr, nullptr, nullptr},
+        {"CROSS_ADS_TOTAL", "int -4", "wait 1\n", nullptr, nullptr, nullptr, nullptr},
+        {"CROSS_ADS_TOTAL", "string many", "wait 1\n", nullptr, nullptr, nullptr, nullptr},
+        {"CROSS_ADS_INFO0", "string {\"id\": 1, \"name\": ", "wait 1\n", nullptr, nullptr, nullptr, nullptr},
+    };
+    std::string script;
+    for (const Case& c : cases) {
+        for (const bool damaged : {false, true}) {
+            script += baseline;
+            if (damaged) script += std::string("setpref ") + c.key + " " + c.bad + "\n";
+            script += std::string("restart\nwait 7.5\n") + c.probe + (c.look ? std::string("get ") + c.look + "\n" : "") +
+                      "state\nlog\n";
+        }
+    }
+    script += "quit\n";
+    auto r = Run(script);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const auto lines = testsupport::JsonLines(r.out);
+    std::size_t i = 0;
+    auto next = [&](const char* cmd) -> const json& {
+        static const json none;
+        while (i < lines.size() && lines[i]["cmd"] != cmd) ++i;
+        return i < lines.size() ? lines[i++] : none;
+    };
+    for (const Case& c : cases) {
+        for (const bool damaged : {false, true}) {
+            SCOPED_TRACE(std::string(c.key) + (damaged ? std::string(" ") + c.bad : " as stored"));
+            EXPECT_EQ(next("restart")["ok"], true);
+            if (c.look) {
+                EXPECT_EQ(next("get")[c.field], damaged ? c.fallback : c.stored) << c.look;
+            }
+            const json& state = next("state");
+            EXPECT_EQ(state["coins"], 120);
+            EXPECT_EQ(state["hints"], 3);
+            EXPECT_EQ(state["lastLevel"], 4);
+            const json& log = next("log");
+            bool named = false;
+            for (const auto& l : log["lines"])
+                named = named || (l["level"] == "error" &&
+                                  l["text"].get<std::string>().find(std::string("'") + c.key) != std::string::npos);
+            EXPECT_EQ(named, damaged) << log.dump();
+        }
+    }
+}
+
 }  // namespace
