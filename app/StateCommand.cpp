@@ -9,6 +9,7 @@
 #include "game/rewards/coins/CoinContainer.h"
 #include "game/rewards/coins/FlyViewManager.h"
 #include "game/rewards/coins/ShopCoinPopup.h"
+#include "game/rewards/offers/RewardWinPopup.h"
 #include "game/rewards/offers/ShopUnlockPopup.h"
 #include "game/rewards/shop/ShopPopup.h"
 #include "game/rewards/spin/SpinPopup.h"
@@ -18,6 +19,7 @@
 #include "game/ui/LosePopup.h"
 #include "game/ui/MainMenu.h"
 #include "game/ui/NoInternetPopup.h"
+#include "game/ui/RatePopup.h"
 #include "game/ui/UIController.h"
 #include "game/ui/WinPopup.h"
 
@@ -50,6 +52,8 @@ nlohmann::ordered_json OpenScreens() {
     add("ShopCoinPopup", Shown(ui->ShopCoinPopup.get()));
     add("SpinPopup", Shown(ui->SpinPopup.get()));
     add("DailyPopup", Shown(ui->DailyPopup.get()));
+    add("PopupRewardWin", Shown(ui->PopupRewardWin.get()));
+    add("RatePopup", Shown(engine::Engine::Current()->scene().FindObjectOfType<RatePopup>(true)));
     return open;
 }
 

@@ -40,6 +40,9 @@ def levels():
     return [n for n in range(1, TOTAL + 1) if os.path.exists(os.path.join(LEVELS, f'Level_{n}.json'))]
 
 
+RATE_LEVELS = (5, 15, 35)
+
+
 def is_gift_level(n):
     return n >= 3 and (n - 3) % 5 == 0
 
@@ -53,7 +56,15 @@ def build_script(played, screenshots):
         if screenshots:
             lines.append(f'screenshot {os.path.join(screenshots, f"level{n:02}.png")}')
         lines += script_lines(os.path.join(LEVELS, f'Level_{n}.play'))
-        lines += ['wait 2', f'# won {n}', 'state', 'tap @win.next', 'wait 1.2']
+        lines += ['wait 2', f'# won {n}', 'state']
+        if (played.index(n) + 1) % 4 == 0:
+            # Every fourth first win fills the anger bar and offers its reward popup;
+            # a new player refuses it once its refusal has grown in.
+            lines += ['wait 3', 'tap @rewardpopup.nothanks', 'wait 0.3']
+        if n in RATE_LEVELS:
+            # The rating card follows the first wins of levels 5, 15 and 35; it is closed.
+            lines += ['tap @rate.close', 'wait 0.3']
+        lines += ['tap @win.next', 'wait 1.2']
         if is_gift_level(n + 1) and n + 1 in played:
             # The gift popup comes up over levels 3, 8, 13 ...; a new player refuses it
             # once its refusal has grown in (3 s after it opened).

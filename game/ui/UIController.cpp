@@ -12,6 +12,7 @@
 #include "game/rewards/coins/CoinContainer.h"
 #include "game/rewards/coins/FlyViewManager.h"
 #include "game/rewards/coins/ShopCoinPopup.h"
+#include "game/rewards/offers/RewardWinPopup.h"
 #include "game/rewards/offers/ShopUnlockPopup.h"
 #include "game/rewards/shop/ShopPopup.h"
 #include "game/rewards/spin/SpinPopup.h"
@@ -38,6 +39,7 @@ void UIController::Describe(engine::TypeInfo<UIController>& t) {
         .Field("FlyViewManager", &UIController::FlyViewManager)
         .Field("SpinPopup", &UIController::SpinPopup)
         .Field("DailyPopup", &UIController::DailyPopup)
+        .Field("PopupRewardWin", &UIController::PopupRewardWin)
         .Field("_panelPopup", &UIController::_panelPopup)
         .Field("_fadeScreen", &UIController::_fadeScreen)
         .Field("ShopPopup", &UIController::ShopPopup)

@@ -25,6 +25,7 @@ class ShopPopup;
 class ShopUnlockPopup;
 class ShopCoinPopup;
 class SpinPopup;
+class RewardWinPopup;
 
 class UIController : public Singleton<UIController> {
 public:
@@ -39,6 +40,7 @@ public:
     engine::Ref<::FlyViewManager> FlyViewManager;
     engine::Ref<::SpinPopup> SpinPopup;
     engine::Ref<::DailyPopup> DailyPopup;
+    engine::Ref<RewardWinPopup> PopupRewardWin;
     engine::Ref<engine::ui::Image> _panelPopup;
     engine::Ref<engine::ui::Image> _fadeScreen;
     engine::Ref<::ShopPopup> ShopPopup;

@@ -6,12 +6,14 @@
 #include "game/foundation/TaskUtil.h"
 #include "game/level/Effects.h"
 #include "game/level/GameController.h"
+#include "game/rewards/anger/AngryProgression.h"
 #include "game/rewards/coins/CoinContainer.h"
 #include "game/rewards/offers/ShopUnlockItem.h"
 #include "game/services/Bridge.h"
 #include "game/ui/GamePlay.h"
 #include "game/ui/ListLevel.h"
 #include "game/ui/PopupButtons.h"
+#include "game/ui/RateController.h"
 #include "game/ui/UIController.h"
 
 ENGINE_COMPONENT(WinPopup);
@@ -25,6 +27,7 @@ void WinPopup::Describe(engine::TypeInfo<WinPopup>& t) {
         .Field("_getItButton", &WinPopup::_getItButton)
         .Field("_crossAds", &WinPopup::_crossAds)
         .Field("_shopUnlockItem", &WinPopup::_shopUnlockItem)
+        .Field("_angryProgression", &WinPopup::_angryProgression)
         .Field("_checkoutSelect", &WinPopup::_checkoutSelect)
         .Field("Block", &WinPopup::Block)
         .Method("OnClickNextLevel", &WinPopup::OnClickNextLevel)
@@ -56,7 +59,10 @@ void WinPopup::OnOpen() {
         UIController::Instance()->OnCoinChanged(50, true);
         SectionSettings::AmountAngryWinLevel(SectionSettings::AmountAngryWinLevel() + 1);
     }
-    // The anger bar and the rating prompt join here as they are built.
+    if (AngryProgression* bar = _angryProgression.get()) bar->UpdateAngry();
+    // Run on the rating's own object, after NextLevelData below has advanced the level.
+    if (RateController* rate = RateController::Instance())
+        TaskUtil::Delay(rate, [rate] { rate->CheckRateStatus(); }, 0.25f);
     TaskUtil::Delay(this, [this] { StartRoutine(popup::PopInButtons(_scaleButtons)); }, 0.5f);
     TaskUtil::Delay(
         this,

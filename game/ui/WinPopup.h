@@ -12,6 +12,7 @@
 
 class EffectComplete;
 class ShopUnlockItem;
+class AngryProgression;
 
 class WinPopup : public engine::Component {
 public:
@@ -23,6 +24,8 @@ public:
     engine::Ref<engine::SceneObject> _getItButton;
     engine::Ref<KORVANE::CrossAdsEvent> _crossAds;
     engine::Ref<ShopUnlockItem> _shopUnlockItem;
+    // The anger bar; the reward popup resets it through this field.
+    engine::Ref<AngryProgression> _angryProgression;
     bool _checkoutSelect = false;
     bool Block = false;
 

@@ -63,15 +63,19 @@ protected:
 };
 
 TEST_F(CrossAdsE2E, TheFirstRunDownloadsAndALaterShowPlaysTheGame) {
-    // The download runs in real time while the script's frames run faster:
-    // a run that quits before it ends leaves nothing recorded, so the next run
-    // fetches again. A few runs at most.
+    // The download runs in real time while the script's frames run faster (a
+    // release build plays ten seconds in a few milliseconds): each run looks
+    // many times over a long stretch of frames, and a run that quits before the
+    // download ends leaves nothing recorded, so the next run fetches again.
     const fs::path cached = fs::path(dataDir) / "cache1.mp4";
     bool stored = false;
+    std::string looks;
+    for (int i = 0; i < 30; ++i) looks += "wait 10\nprefs\n";
     for (int run = 0; run < 5 && !stored; ++run) {
-        auto r = RunMenu(RemoteLine() + "wait 10\nprefs\nquit\n");
+        auto r = RunMenu(RemoteLine() + looks + "quit\n");
         ASSERT_EQ(r.exitCode, 0) << r.err;
-        stored = Find(testsupport::JsonLines(r.out), "prefs")["values"].contains("CROSS_ADS_INFO0");
+        for (const json& a : testsupport::JsonLines(r.out))
+            if (a.value("cmd", "") == "prefs" && a["values"].contains("CROSS_ADS_INFO0")) stored = true;
     }
     ASSERT_TRUE(stored);
     EXPECT_EQ(fs::file_size(cached), clip.size());

@@ -4,10 +4,10 @@
 // is left, and a video not watched to the end changing nothing.
 //
 // Which piece a spin lands on follows from --seed (the wheel picks through the
-// game's one random source); the debug line "Lucky spin stopped on NAME: ..."
-// says where it landed. Each case below names its seed and the piece it
-// expects, so a change to the wheel's content that moves a landing fails here
-// with that line, and a new seed is found by trying a few.
+// game's one random source, which every other feature draws from too); the
+// debug line "Lucky spin stopped on NAME: ..." says where it landed. A case
+// that needs a given landing tries seeds until the first spin that turns stops
+// there, so a new draw elsewhere in the game does not break it.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -94,6 +94,22 @@ protected:
         }
         return pieces;
     }
+    // The answers of the first seed whose first turning spin stops on `piece`
+    // (each try on a fresh install, as the script expects).
+    std::vector<json> AnswersLandingFirstOn(const std::string& script, const std::string& piece) {
+        std::vector<json> a;
+        for (int seed = 1; seed <= 60; ++seed) {
+            FreshInstall();
+            a = Answers(script, seed);
+            for (const std::string& landed : Landings(a))
+                if (!landed.empty()) {
+                    if (landed == piece) return a;
+                    break;
+                }
+        }
+        ADD_FAILURE() << "no seed from 1 to 60 lands the first spin on " << piece;
+        return a;
+    }
     // The answers of spin `k` (from 0) of a script of SpinFor blocks, after `before` other gets.
     struct SpinAnswers {
         json spinWhileTurning, closeWhileTurning, resultJustAfter, stateJustAfter, stateAfter, spinAfter, resultAfter,
@@ -118,19 +134,17 @@ protected:
 // and the buttons come back for the next spin.
 TEST_F(LuckySpin, EachPrizeIsPaidAndItsPanelClosesByItself) {
     struct Case {
-        int seed;
         const char* piece;
         int coins, hints, skips;
-    } cases[] = {{2, "Coins100", 100, 0, 0},
-                 {6, "Coins50", 50, 0, 0},
-                 {4, "Hint1", 0, 1, 0},
-                 {8, "Hint2", 0, 2, 0},
-                 {1, "Skip2", 0, 0, 2}};
+    } cases[] = {{"Coins100", 100, 0, 0},
+                 {"Coins50", 50, 0, 0},
+                 {"Hint1", 0, 1, 0},
+                 {"Hint2", 0, 2, 0},
+                 {"Skip2", 0, 0, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.piece);
-        FreshInstall();
-        auto a = Answers(OpenFromMenu() + SpinFor("reward"), c.seed);
-        ASSERT_EQ(Landings(a), std::vector<std::string>{c.piece}) << "seed " << c.seed;
+        auto a = AnswersLandingFirstOn(OpenFromMenu() + SpinFor("reward"), c.piece);
+        ASSERT_EQ(Landings(a), std::vector<std::string>{c.piece});
         const SpinAnswers s = Spin(a, 0);
         EXPECT_EQ(Scale(s.spinWhileTurning), 0) << s.spinWhileTurning;
         EXPECT_EQ(Scale(s.closeWhileTurning), 0) << s.closeWhileTurning;
@@ -155,8 +169,8 @@ TEST_F(LuckySpin, EachPrizeIsPaidAndItsPanelClosesByItself) {
 TEST_F(LuckySpin, TheItemPieceGivesItsItemThenOffersTheNextAndDropsOutWhenNoneIsLeft) {
     {
         SCOPED_TRACE("two left");
-        auto a = Answers(OpenFromMenu(kAllButTwo) + "get " + kItemPiece + "\n" + SpinFor("reward"), 36);
-        ASSERT_EQ(Landings(a), std::vector<std::string>{"Item"}) << "seed 36";
+        auto a = AnswersLandingFirstOn(OpenFromMenu(kAllButTwo) + "get " + kItemPiece + "\n" + SpinFor("reward"), "Item");
+        ASSERT_EQ(Landings(a), std::vector<std::string>{"Item"});
         const json before = All(a, "get").at(0);
         const std::string shown = before["sprite"];
         ASSERT_TRUE(shown == "Shop/HatReward/Hat25" || shown == "Shop/HatReward/Skin16") << before;
@@ -171,13 +185,12 @@ TEST_F(LuckySpin, TheItemPieceGivesItsItemThenOffersTheNextAndDropsOutWhenNoneIs
     }
     {
         SCOPED_TRACE("one left");
-        FreshInstall();
         std::string script = OpenFromMenu(kAllButOne) + "get " + kItemPiece + "\n";
         for (int i = 0; i < 5; ++i) script += SpinFor("reward");
-        auto a = Answers(script, 43);
+        auto a = AnswersLandingFirstOn(script, "Item");
         const auto landed = Landings(a);
         ASSERT_EQ(landed.size(), 5u);
-        ASSERT_EQ(landed[0], "Item") << "seed 43";
+        ASSERT_EQ(landed[0], "Item");
         EXPECT_EQ(All(a, "get").at(0)["sprite"], "Shop/HatReward/Skin16");
         const json prefs = All(a, "prefs").back();
         EXPECT_EQ(Pref(prefs, "CurrentPetDataKey"), "Skin16");
@@ -196,7 +209,8 @@ TEST_F(LuckySpin, TheItemPieceGivesItsItemThenOffersTheNextAndDropsOutWhenNoneIs
 // was: nothing turns or is paid, the buttons stay, and the next watched video
 // still spins.
 TEST_F(LuckySpin, AVideoNotWatchedToTheEndLeavesThePopupAsItWas) {
-    auto a = Answers(OpenFromMenu() + SpinFor("skip") + SpinFor("fail") + SpinFor("nofill") + SpinFor("reward"), 2);
+    auto a = AnswersLandingFirstOn(OpenFromMenu() + SpinFor("skip") + SpinFor("fail") + SpinFor("nofill") + SpinFor("reward"),
+                                   "Coins100");
     const auto landed = Landings(a);
     ASSERT_EQ(landed.size(), 4u);
     for (std::size_t k = 0; k < 3; ++k) {
@@ -211,7 +225,7 @@ TEST_F(LuckySpin, AVideoNotWatchedToTheEndLeavesThePopupAsItWas) {
         EXPECT_EQ(s.stateAfter["skips"], 0);
         EXPECT_TRUE(Open(s.stateAfter, "SpinPopup"));
     }
-    EXPECT_EQ(landed[3], "Coins100") << "seed 2";
+    EXPECT_EQ(landed[3], "Coins100");
     EXPECT_EQ(Spin(a, 3).stateAfter["coins"], 100);
     EXPECT_EQ(LuckySpinEvents(a), 4) << "the event goes out with every press";
 }

@@ -90,6 +90,49 @@ TEST_F(BadStoredData, EachKeyReadAtStartUpFallsBackAloneWithAnErrorNamingIt) {
     }
 }
 
+// Keys read only after a win: the rating card's and the anger bar's. Level 5
+// is won with one damaged key at a time; the game logs an error naming it and
+// goes on with the default (no rating yet, no anger point yet).
+TEST_F(BadStoredData, TheRatingAndAngerKeysFallBackWhenTheLevelIsWon) {
+    struct WinCase {
+        const char* key;
+        const char* bad;
+        int points;  // anger points stored after the win
+    };
+    const WinCase cases[] = {
+        {"HasRateKey", "string yes", 2},       {"HasRateKey", "int 7", 2},       {"RateLevelKey", "string six", 2},
+        {"RateLevelKey", "int 99", 2},         {"RateLevelKey", "int -3", 2},    {"AmountAngryWinLevel", "string four", 1},
+        {"AmountAngryWinLevel", "int -9", 1},  {"AmountAngryWinLevel", "float 2.5", 1},
+    };
+    const std::string win = testsupport::ReadFile(std::string(TAPSTORY_ASSETS_DIR) + "/Levels/Level_5.play");
+    for (const WinCase& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.bad);
+        std::filesystem::remove_all(dataDir);
+        dataDir = testsupport::MakeTempDir("tapstory-e2e");
+        auto r = Run(std::string("setpref FirstOpenKey int 0\nsetpref LastLevelKey int 5\nsetpref AmountAngryWinLevel int 1\n") +
+                         "setpref " + c.key + " " + c.bad + "\nrestart\nwait 0.5\n" + win + "wait 1.5\nstate\nprefs\nlog\nquit\n",
+                     {"--level", "5"});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        const auto lines = testsupport::JsonLines(r.out);
+        json state, prefs, log;
+        for (const json& l : lines) {
+            if (l["cmd"] == "state") state = l;
+            if (l["cmd"] == "prefs") prefs = l;
+            if (l["cmd"] == "log") log = l;
+        }
+        bool cardOpen = false;
+        for (const json& o : state["open"]) cardOpen = cardOpen || o == "RatePopup";
+        EXPECT_TRUE(cardOpen) << "the card is due at level 6 with the defaults: " << state.dump();
+        EXPECT_EQ(prefs["values"]["RateLevelKey"]["value"], 6);
+        EXPECT_EQ(prefs["values"]["AmountAngryWinLevel"]["value"], c.points);
+        bool named = false;
+        for (const auto& l : log["lines"])
+            named = named || (l["level"] == "error" && l["text"].get<std::string>().find(std::string("'") + c.key + "'") !=
+                                                           std::string::npos);
+        EXPECT_TRUE(named) << "no error line names " << c.key << ": " << log.dump();
+    }
+}
+
 void Exec(sqlite3* db, const std::string& sql) {
     char* msg = nullptr;
     ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &msg), SQLITE_OK) << (msg ? msg : "");
