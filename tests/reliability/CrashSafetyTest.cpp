@@ -288,10 +288,11 @@ Changes LaunchChanges() {
 }
 
 // Winning a level: its state, the frontier, the first win's coins, the anger
-// point and the quests that count wins.
+// point, the rating card's schedule and the quests that count wins.
 Changes LevelWinChanges() {
-    return {{"LevelStatusKey*", Anything()}, {"LastLevelKey", Anything()},   {"CoinKey", Adds({50})},
-            {"AmountAngryWinLevel", Anything()}, {"IsReplyLevelLoseKey", Anything()}, {"Quest*", Anything()}};
+    return {{"LevelStatusKey*", Anything()}, {"LastLevelKey", Anything()},        {"CoinKey", Adds({50})},
+            {"AmountAngryWinLevel", Anything()}, {"IsReplyLevelLoseKey", Anything()}, {"Quest*", Anything()},
+            {"RateLevelKey", Anything()},        {"HasRateKey", Anything()}};
 }
 
 // The video items a session buys from the shop's first page, in turn; once all
