@@ -1,11 +1,14 @@
 #include "engine/core/Resources.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <system_error>
-#include <unistd.h>
+
+#include "engine/core/Template.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -37,6 +40,8 @@ fs::path Resources::DefaultAssetsDir() {
 void Resources::Configure(std::vector<fs::path> overrides, fs::path assetsDir) {
     State().overrides = std::move(overrides);
     State().assets = std::move(assetsDir);
+    // Parsed templates are cached by resource path: with other folders the same path may be another file.
+    Templates::ClearCache();
 }
 
 const fs::path& Resources::AssetsDir() { return State().assets; }
@@ -79,7 +84,8 @@ std::vector<std::string> Resources::List(std::string_view folder, std::string_vi
         const fs::path dir = folder.empty() ? root : root / folder;
         std::error_code ec;
         if (!fs::is_directory(dir, ec)) continue;
-        for (auto it = fs::recursive_directory_iterator(dir, ec); it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        for (auto it = fs::recursive_directory_iterator(dir, ec); it != fs::recursive_directory_iterator();
+             it.increment(ec)) {
             if (ec) break;
             if (!it->is_regular_file() || it->path().extension() != extension) continue;
             fs::path rel = fs::relative(it->path(), root, ec);

@@ -3,10 +3,13 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "engine/core/EventList.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Template.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/Process.h"
 
 namespace {
 
@@ -159,20 +162,27 @@ TEST_F(TemplateTest, LoadingErrorsNameTheFileTheJsonPathAndTheReason) {
         const char* expected;
     };
     const Case cases[] = {
-        {"UnknownType", "Fixtures/Errors/UnknownType.json: /components/0/type: unknown component type 'NoSuchComponent'"},
+        {"UnknownType",
+         "Fixtures/Errors/UnknownType.json: /components/0/type: unknown component type 'NoSuchComponent'"},
         {"UnknownField", "Fixtures/Errors/UnknownField.json: /components/0/colour: unknown field 'colour' of Probe"},
         {"WrongType", "Fixtures/Errors/WrongType.json: /components/0/count: expected a whole number"},
         {"MissingPath", "Fixtures/Errors/MissingPath.json: /components/0/lid: no object at path 'Nowhere/Else'"},
-        {"UnknownMethod", "Fixtures/Errors/UnknownMethod.json: /components/0/onHit/0: 'Probe' offers no method 'Explode'"},
+        {"UnknownMethod",
+         "Fixtures/Errors/UnknownMethod.json: /components/0/onHit/0: 'Probe' offers no method 'Explode'"},
         {"BadArgument", "Fixtures/Errors/BadArgument.json: /components/0/onHit/0/arg: expected a whole number"},
-        {"Loop", "Fixtures/Errors/Loop.json: /children/0/template: nested templates form a cycle: Fixtures/Errors/Loop -> Fixtures/Errors/Loop"},
-        {"MissingNested", "Fixtures/Errors/MissingNested.json: /children/0/template: nested template 'Fixtures/Nope': "
-                          "Fixtures/Nope: no such template"},
+        {"Loop",
+         "Fixtures/Errors/Loop.json: /children/0/template: nested templates form a cycle: Fixtures/Errors/Loop -> "
+         "Fixtures/Errors/Loop"},
+        {"MissingNested",
+         "Fixtures/Errors/MissingNested.json: /children/0/template: nested template 'Fixtures/Nope': "
+         "Fixtures/Nope: no such template"},
         {"UnknownKey", "Fixtures/Errors/UnknownKey.json: /colour: unknown key 'colour'"},
         {"BadEnum", "Fixtures/Errors/BadEnum.json: /components/0/mood: 'Furious' is not a member of the enum"},
         {"Malformed", "Fixtures/Errors/Malformed.json: /: malformed JSON"},
-        {"MissingComponent", "Fixtures/Errors/MissingComponent.json: /components/0/other: 'Y' has no component of the referenced type"},
-        {"NestedPathError", "Fixtures/Errors/NestedPathError.json: /children/0/components/0/lid: no object at path 'Z'"},
+        {"MissingComponent",
+         "Fixtures/Errors/MissingComponent.json: /components/0/other: 'Y' has no component of the referenced type"},
+        {"NestedPathError",
+         "Fixtures/Errors/NestedPathError.json: /children/0/components/0/lid: no object at path 'Z'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -231,4 +241,29 @@ TEST_F(TemplateTest, EveryShippedTemplateLoads) {
         ++loaded;
     }
     SUCCEED() << loaded << " templates";
+}
+
+// Two resource folders holding the same template path: after the folders are
+// configured anew, the template comes from the new one, not from the cache.
+TEST_F(TemplateTest, NewResourceFoldersAreNotAnsweredFromTheCache) {
+    namespace fs = std::filesystem;
+    const fs::path a = testsupport::MakeTempDir("tapstory-templates-a"),
+                   b = testsupport::MakeTempDir("tapstory-templates-b");
+    for (const auto& [dir, name] : {std::pair{a, "FromA"}, std::pair{b, "FromB"}}) {
+        fs::create_directories(dir / "Scenes");
+        std::ofstream(dir / "Scenes" / "Same.json") << "{ \"name\": \"" << name << "\" }";
+    }
+    const fs::path assets = engine::Resources::AssetsDir();
+    std::string error;
+    engine::Resources::Configure({a}, assets);
+    auto first = engine::Templates::Build("Scenes/Same", &error);
+    engine::Resources::Configure({b}, assets);
+    auto second = engine::Templates::Build("Scenes/Same", &error);
+    engine::Resources::Configure({}, assets);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr) << error;
+    EXPECT_EQ(first->name(), "FromA");
+    EXPECT_EQ(second->name(), "FromB");
+    fs::remove_all(a);
+    fs::remove_all(b);
 }
