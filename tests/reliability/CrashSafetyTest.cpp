@@ -107,8 +107,9 @@ std::optional<std::vector<std::string>> OwnedList(const json* entry) {
     if (!list.is_array()) return std::nullopt;
     std::vector<std::string> names;
     for (const json& n : list) {
-        if (!n.is_string()) return std::nullopt;
-        names.push_back(n);
+        if (n.is_string()) names.push_back(n);
+        else if (n.is_number_integer()) names.push_back(n.dump());  // the rooms' lists of item ids
+        else return std::nullopt;
     }
     return names;
 }
@@ -299,6 +300,8 @@ Changes LevelWinChanges() {
 // are owned the same taps only wear them.
 const std::vector<std::string> kShopHats = {"Hat1", "Hat3", "Hat4", "Hat6"};
 const std::vector<std::string> kShopSkins = {"Skin2", "Skin3", "Skin5", "Skin6"};
+// At most this many coins gather on a room's floor.
+constexpr int kMaxFloorCoins = 20;
 
 // The shop opened from `opener`: one cell of the tab, its video watched to the end.
 void BuyFromShop(std::vector<Command>& s, const std::string& opener, bool hat, const std::string& item) {
@@ -399,6 +402,28 @@ void ClaimDaily(std::vector<Command>& s) {
     may["CurrentBallDataKey"] = To(Worn(hats));
     may["CurrentPetDataKey"] = To(Worn(skins));
     Step(s, {"tap @menu.daily", "tap @daily.tab.reward", "tap @daily.close", "wait 0.5"}, may);
+}
+
+// The vehicles the room shop sells for a video, in turn.
+const std::vector<std::string> kRoomShopVehicles = {"Vehicle1", "Vehicle2", "Vehicle3"};
+
+// The living room: a sofa bought with coins (placed for nothing once owned), a
+// window won by a video, a vehicle from the room shop. Pip picks up the coins
+// that gathered on the floor while the player was away, one coin each.
+[[maybe_unused]] void FurnishRoom(std::vector<Command>& s, const std::string& vehicle) {
+    std::set<int> wallet;
+    for (int picked = 0; picked <= kMaxFloorCoins; ++picked) wallet.insert({picked, picked - 200});
+    Step(s,
+         {"tap @menu.room", "wait 1", "tap @room.group.2", "tap @room.cell.11", "wait 0.5", "ads reward",
+          "tap @room.group.1", "tap @room.cell.2", "wait 6", "tap @room.shop", "wait 0.6", "ads reward",
+          "tap @roomshop.item." + vehicle, "wait 6", "tap @roomshop.close", "wait 0.6", "tap @room.close", "wait 1"},
+         {{"CoinKey", Adds(wallet)},
+          {"CurrentRoomDataKey", Anything()},
+          {"ListRoomUnlockKey", Owns()},
+          {"RoomClaimCoinLastTimeKey", Anything()},
+          {"FirstOpenRoomKey", Anything()},
+          {"ListVehicleActivesKey", Owns({vehicle})},
+          {"CurrentVehicleDataKey", To({TextEntry(vehicle)})}});
 }
 
 // Setting values of every kind, one key each, promised once answered.
