@@ -278,12 +278,13 @@ TEST_F(BadStoredData, EachDailyKeyFallsBackAloneWithAnErrorNamingIt) {
 
 // Keys read once the menu is up or when a screen opens: the worn and owned
 // cosmetics (the shop's cells), the levels unlocked by a video (the level
-// list), the after-a-loss variant (a replay) and the house ads (the menu shows
-// one). Each damaged value is logged by name and reads as its default; what
-// the shop shows of the other keys, and the counters, stay as stored.
-// ("first_play_date" is read only by the level-completion event, which no flow
-// raises, and "IsReplyLevelLoseKey" only after the loss that writes it; their
-// unit tests cover them.)
+// list), the house ads (the menu shows one) and the automatic room opening
+// (the win popup's next button). Each damaged value is logged by name and
+// reads as its default; what the screens show of the other keys, and the
+// counters, stay as with the sound value. ("first_play_date" is read only by
+// the level-completion event and "OpenRoomAtLevel60Key" by nothing, which no
+// flow raises, and "IsReplyLevelLoseKey" only after the loss that writes it;
+// their unit tests cover them.)
 TEST_F(BadStoredData, EachKeyReadByAScreenFallsBackAloneWithAnErrorNamingIt) {
     // Worn Hat2 and Skin1; Hat1 and Skin2 owned; level 12 unlocked by a video; one house ad listed.
     const char* baseline =
@@ -292,17 +293,26 @@ TEST_F(BadStoredData, EachKeyReadByAScreenFallsBackAloneWithAnErrorNamingIt) {
         "setpref ListBallActivesKey string [\"Normal\",\"Hat2\",\"Hat14\",\"Hat1\"]\n"
         "setpref ListPetActivesKey string [\"Normal\",\"Skin1\",\"Skin2\"]\n"
         "setpref ListLevelUnlockByAdsKey string [12]\nsetpref LevelStatusKey3 int 2\n"
-        "setpref CROSS_ADS_TOTAL int 1\ndelpref CROSS_ADS_INFO0\n";
+        "setpref CROSS_ADS_TOTAL int 1\ndelpref CROSS_ADS_INFO0\n"
+        // No anger reward or rating card comes between a win and its next button.
+        "setpref AmountAngryWinLevel int 0\nsetpref HasRateKey int 1\n";
     constexpr const char* kHatPage = "tap @menu.shop\nwait 0.6\n";
     constexpr const char* kSkinPage = "tap @menu.shop\nwait 0.6\ntap @shop.tab.skin\n";
     constexpr const char* kLevelList = "tap @menu.play\nwait 1\ntap @hud.selectlevel\nwait 1\n";
+    // Level n won from the menu and left by the win popup's next button, which decides on the room screen.
+    auto winAndGoOn = [](int n) {
+        return "tap @menu.play\nwait 1\n" +
+               testsupport::ReadFile(std::string(TAPSTORY_ASSETS_DIR) + "/Levels/Level_" + std::to_string(n) + ".play") +
+               "wait 4\ntap @win.next\nwait 2\n";
+    };
     struct Case {
         const char* key;
         const char* bad;
-        const char* probe;  // what makes the game read the key, from the menu
+        std::string probe;  // what makes the game read the key, from the menu
         const char* look;   // an object showing the key's value, or nullptr
         const char* field;  // ... the field of its `get` that shows it
         json stored, fallback;  // ... with the stored value and with the default
+        const char* setup = "";  // stored before the damaged value, beside the sound ones
     };
     const Case cases[] = {
         {"CurrentBallDataKey", "string Dragon", kHatPage, "Hats/Content/Normal/Tick", "active", false, true},
@@ -322,11 +332,16 @@ TEST_F(BadStoredData, EachKeyReadByAScreenFallsBackAloneWithAnErrorNamingIt) {
         {"CROSS_ADS_TOTAL", "int -4", "wait 1\n", nullptr, nullptr, nullptr, nullptr},
         {"CROSS_ADS_TOTAL", "string many", "wait 1\n", nullptr, nullptr, nullptr, nullptr},
         {"CROSS_ADS_INFO0", "string {\"id\": 1, \"name\": ", "wait 1\n", nullptr, nullptr, nullptr, nullptr},
+        {"FirstOpenRoomKey", "int 7", winAndGoOn(4), nullptr, nullptr, nullptr, nullptr},
+        {"FirstOpenRoomKey", "string yes", winAndGoOn(4), nullptr, nullptr, nullptr, nullptr},
+        // Read on the way on from a first win of level 30, where it says whether the bathroom has opened yet.
+        {"OpenRoomAtLevel30Key", "int 2", winAndGoOn(30), nullptr, nullptr, nullptr, nullptr,
+         "setpref LastLevelKey int 30\nsetpref LevelStatusKey29 int 2\nsetpref OpenRoomAtLevel30Key int 1\n"},
     };
     std::string script;
     for (const Case& c : cases) {
         for (const bool damaged : {false, true}) {
-            script += baseline;
+            script += std::string("delpref ") + c.key + "\n" + baseline + c.setup;
             if (damaged) script += std::string("setpref ") + c.key + " " + c.bad + "\n";
             script += std::string("restart\nwait 7.5\n") + c.probe + (c.look ? std::string("get ") + c.look + "\n" : "") +
                       "state\nlog\n";
@@ -342,6 +357,7 @@ TEST_F(BadStoredData, EachKeyReadByAScreenFallsBackAloneWithAnErrorNamingIt) {
         while (i < lines.size() && lines[i]["cmd"] != cmd) ++i;
         return i < lines.size() ? lines[i++] : none;
     };
+    json sound;
     for (const Case& c : cases) {
         for (const bool damaged : {false, true}) {
             SCOPED_TRACE(std::string(c.key) + (damaged ? std::string(" ") + c.bad : " as stored"));
@@ -349,10 +365,10 @@ TEST_F(BadStoredData, EachKeyReadByAScreenFallsBackAloneWithAnErrorNamingIt) {
             if (c.look) {
                 EXPECT_EQ(next("get")[c.field], damaged ? c.fallback : c.stored) << c.look;
             }
+            // The counters read as with the sound value (which the probe may have moved).
             const json& state = next("state");
-            EXPECT_EQ(state["coins"], 120);
-            EXPECT_EQ(state["hints"], 3);
-            EXPECT_EQ(state["lastLevel"], 4);
+            if (!damaged) sound = state;
+            for (const char* field : {"coins", "hints", "lastLevel"}) EXPECT_EQ(state[field], sound[field]) << field;
             const json& log = next("log");
             bool named = false;
             for (const auto& l : log["lines"])
