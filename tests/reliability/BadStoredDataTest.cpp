@@ -282,9 +282,9 @@ TEST_F(BadStoredData, EachDailyKeyFallsBackAloneWithAnErrorNamingIt) {
 // (the win popup's next button). Each damaged value is logged by name and
 // reads as its default; what the screens show of the other keys, and the
 // counters, stay as with the sound value. ("first_play_date" is read only by
-// the level-completion event and "OpenRoomAtLevel60Key" by nothing, which no
-// flow raises, and "IsReplyLevelLoseKey" only after the loss that writes it;
-// their unit tests cover them.)
+// the level-completion event, which no flow raises, "OpenRoomAtLevel60Key" by
+// no flow at all, and "IsReplyLevelLoseKey" only after the loss that writes
+// it; their unit tests cover them.)
 TEST_F(BadStoredData, EachKeyReadByAScreenFallsBackAloneWithAnErrorNamingIt) {
     // Worn Hat2 and Skin1; Hat1 and Skin2 owned; level 12 unlocked by a video; one house ad listed.
     const char* baseline =
