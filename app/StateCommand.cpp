@@ -13,6 +13,10 @@
 #include "game/rewards/offers/ShopUnlockPopup.h"
 #include "game/rewards/shop/ShopPopup.h"
 #include "game/rewards/spin/SpinPopup.h"
+#include "game/rooms/RoomPopup.h"
+#include "game/rooms/RoomShopPopup.h"
+#include "game/rooms/care/BrushteethPopup.h"
+#include "game/rooms/care/TakecareController.h"
 #include "game/ui/GamePlay.h"
 #include "game/ui/ListLevel.h"
 #include "game/ui/LoadingScreen.h"
@@ -47,9 +51,14 @@ nlohmann::ordered_json OpenScreens() {
     LoadingScreen* loading = ui->LoadingPopup.get();
     add("LoadingPopup", loading && loading->IsOpen());
     add("noInternetPopup", Shown(ui->noInternetPopup.get()));
+    add("RoomPopup", Shown(ui->RoomPopup.get()));
+    add("RoomShopPopup", Shown(ui->RoomShopPopup.get()));
     add("ShopPopup", Shown(ui->ShopPopup.get()));
     add("ShopUnlockPopup", Shown(ui->ShopUnlockPopup.get()));
     add("ShopCoinPopup", Shown(ui->ShopCoinPopup.get()));
+    TakecareController* care = engine::Engine::Current()->scene().FindObjectOfType<TakecareController>(true);
+    add("Takecare", care && care->IsOpen() && Shown(care));
+    add("BrushteethPopup", Shown(ui->BrushteethPopup.get()));
     add("SpinPopup", Shown(ui->SpinPopup.get()));
     add("DailyPopup", Shown(ui->DailyPopup.get()));
     add("PopupRewardWin", Shown(ui->PopupRewardWin.get()));

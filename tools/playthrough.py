@@ -7,7 +7,9 @@ moving on with the win popup's next button. Before winning a level that has a
 Level_N.lose.play it loses it once, checks that the level reloads, and starts
 it afresh with the HUD's replay button. At the end it checks the furthest
 level reached, that every played level is passed, the coins the rules give
-(50 for each first win) and that no error line was logged.
+(50 for each first win) and that no error line was logged. Where the rules
+send the way onward through the room screen, it checks that it opened and
+closes it.
 
     tools/playthrough.py --binary build/dev/app/tapstory [--screenshots DIR] [--keep]
 
@@ -40,6 +42,23 @@ def levels():
     return [n for n in range(1, TOTAL + 1) if os.path.exists(os.path.join(LEVELS, f'Level_{n}.json'))]
 
 
+def room_openings(played):
+    """The wins after which the way onward leads through the room screen: the
+    coins earned since its last opening reach 250 (the first time) or 500, or
+    once when level 30 is passed. Nothing buys furniture, so it never stops."""
+    openings, earned, first_done, level30_done = set(), 0, False, False
+    for n in played:
+        earned += FIRST_WIN_COINS
+        if n == TOTAL:
+            break  # the last level's next goes to the level list
+        forced = n + 1 == 31 and not level30_done
+        if forced or earned >= (500 if first_done else 250):
+            openings.add(n)
+            earned, first_done = 0, True
+            level30_done = level30_done or forced
+    return openings
+
+
 RATE_LEVELS = (5, 15, 35)
 
 
@@ -49,6 +68,7 @@ def is_gift_level(n):
 
 def build_script(played, screenshots):
     lines = ['wait 7.2', 'state']  # the loading bar, then level 1 under the HUD
+    rooms = room_openings(played)
     for n in played:
         lose = os.path.join(LEVELS, f'Level_{n}.lose.play')
         if os.path.exists(lose):
@@ -65,6 +85,8 @@ def build_script(played, screenshots):
             # The rating card follows the first wins of levels 5, 15 and 35; it is closed.
             lines += ['tap @rate.close', 'wait 0.3']
         lines += ['tap @win.next', 'wait 1.2']
+        if n in rooms:
+            lines += [f'# room screen after {n}', 'state', 'tap @room.close', 'wait 1.2']
         if is_gift_level(n + 1) and n + 1 in played:
             # The gift popup comes up over levels 3, 8, 13 ...; a new player refuses it
             # once its refusal has grown in (3 s after it opened).
@@ -87,6 +109,7 @@ def run(binary, played, screenshots, keep):
 
 def check(played, answers):
     problems = []
+    rooms = room_openings(played)
     failed = [a for a in answers if not a.get('ok')]
     problems += [f'command failed: {a}' for a in failed[:5]]
     states = [a for a in answers if a.get('cmd') == 'state']
@@ -107,6 +130,10 @@ def check(played, answers):
         lvl = s.get('level') or {}
         if lvl.get('id') != n or not lvl.get('IsWin') or 'WinPopup' not in s.get('open', []):
             problems.append(f'level {n} was not won into the win popup: {s}')
+        if n in rooms:
+            s = states.pop(0) if states else {}
+            if 'RoomPopup' not in s.get('open', []):
+                problems.append(f'the room screen did not open on the way on from level {n}: {s}')
     end = states.pop(0) if states else {}
     last = played[-1] if played else 1
     expected_last = min(last + 1, TOTAL)

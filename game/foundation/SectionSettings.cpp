@@ -163,6 +163,27 @@ void SectionSettings::MusicroomPercentHealth(int v) { SetInt(kMusicroom, v); }
 int SectionSettings::DiningroomPercentHealth() { return GetCount(kDiningroom); }
 void SectionSettings::DiningroomPercentHealth(int v) { SetInt(kDiningroom, v); }
 
+int SectionSettings::GetPercentHealth(TakecareGroup group) {
+    switch (group) {
+        case TakecareGroup::Bathroom: return BathroomPercentHealth();
+        case TakecareGroup::Bedroom: return BedroomPercentHealth();
+        case TakecareGroup::Musicroom: return MusicroomPercentHealth();
+        case TakecareGroup::Diningroom: return DiningroomPercentHealth();
+        case TakecareGroup::None: break;
+    }
+    return 0;
+}
+
+void SectionSettings::SetPercentHealth(TakecareGroup group, int value) {
+    switch (group) {
+        case TakecareGroup::Bathroom: BathroomPercentHealth(value); break;
+        case TakecareGroup::Bedroom: BedroomPercentHealth(value); break;
+        case TakecareGroup::Musicroom: MusicroomPercentHealth(value); break;
+        case TakecareGroup::Diningroom: DiningroomPercentHealth(value); break;
+        case TakecareGroup::None: break;
+    }
+}
+
 std::optional<std::vector<TakecareItemAttribute>> SectionSettings::ListTakecareItems() {
     engine::KeyValueStore* s = Store();
     if (!s) return std::nullopt;

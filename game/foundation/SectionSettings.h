@@ -11,6 +11,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/rewards/shop/ShopTypes.h"
 #include "game/rooms/TakecareItemAttribute.h"
+#include "game/rooms/care/TakecareGroup.h"
 
 class SectionSettings {
 public:
@@ -77,6 +78,9 @@ public:
     static void MusicroomPercentHealth(int value);
     static int DiningroomPercentHealth();
     static void DiningroomPercentHealth(int value);
+    // The health of a care group through the four keys above; None has none (reads 0, writes nothing).
+    static int GetPercentHealth(TakecareGroup group);
+    static void SetPercentHealth(TakecareGroup group, int value);
 
     // Null (no list yet) when the key is absent, empty, or does not hold a list record.
     static std::optional<std::vector<TakecareItemAttribute>> ListTakecareItems();

@@ -7,6 +7,7 @@
 #include "game/rewards/coins/CoinContainer.h"
 #include "game/rewards/shop/ShopPopup.h"
 #include "game/rewards/spin/SpinPopup.h"
+#include "game/rooms/RoomPopup.h"
 #include "game/services/Bridge.h"
 #include "game/ui/GamePlay.h"
 #include "game/ui/ListLevel.h"
@@ -184,7 +185,7 @@ void MainMenu::OnClickSpinBtn() {
 
 void MainMenu::OnClickBtnRoom() {
     UIController::Instance()->StartFadeScreen(Callback<>([] {
-        // The room screen opens here once it exists.
+        if (RoomPopup* rooms = UIController::Instance()->RoomPopup.get()) rooms->OnOpen();
     }));
 }
 

@@ -16,6 +16,9 @@
 #include "game/rewards/offers/ShopUnlockPopup.h"
 #include "game/rewards/shop/ShopPopup.h"
 #include "game/rewards/spin/SpinPopup.h"
+#include "game/rooms/RoomPopup.h"
+#include "game/rooms/RoomShopPopup.h"
+#include "game/rooms/care/BrushteethPopup.h"
 #include "game/ui/GamePlay.h"
 #include "game/ui/ListLevel.h"
 #include "game/ui/LoadingScreen.h"
@@ -37,6 +40,9 @@ void UIController::Describe(engine::TypeInfo<UIController>& t) {
         .Field("LoadingPopup", &UIController::LoadingPopup)
         .Field("noInternetPopup", &UIController::noInternetPopup)
         .Field("FlyViewManager", &UIController::FlyViewManager)
+        .Field("RoomPopup", &UIController::RoomPopup)
+        .Field("RoomShopPopup", &UIController::RoomShopPopup)
+        .Field("BrushteethPopup", &UIController::BrushteethPopup)
         .Field("SpinPopup", &UIController::SpinPopup)
         .Field("DailyPopup", &UIController::DailyPopup)
         .Field("PopupRewardWin", &UIController::PopupRewardWin)
@@ -52,6 +58,8 @@ void UIController::Describe(engine::TypeInfo<UIController>& t) {
 // The catalogues exist before any screen opens: the shop first, then the rooms and the room shop.
 void UIController::Awake() {
     if (::ShopPopup* shop = ShopPopup.get()) shop->InitData();
+    if (::RoomPopup* rooms = RoomPopup.get()) rooms->InitializeData();
+    if (::RoomShopPopup* roomShop = RoomShopPopup.get()) roomShop->InitData();
 }
 
 void UIController::OnStart() {
@@ -84,7 +92,7 @@ void UIController::OnCoinChanged(int value, bool isUpdateCoinText) {
         if (GameController* gc = GameController::Instance()) gc->TotalCoinEarned(gc->TotalCoinEarned() + value);
     if (isUpdateCoinText)
         if (::CoinContainer* coins = CoinContainer.get()) coins->UpdateCoinText(SectionSettings::Coin());
-    // The room screen's badge follows the wallet here once the rooms exist.
+    if (::RoomPopup* rooms = RoomPopup.get()) rooms->CheckNotifitaion(SectionSettings::Coin());
 }
 
 void UIController::OnHintChanged(int value) {

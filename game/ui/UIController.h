@@ -20,12 +20,15 @@ class CoinContainer;
 class LoadingScreen;
 class NoInternetPopup;
 class FlyViewManager;
+class RoomPopup;
+class RoomShopPopup;
 class DailyPopup;
 class ShopPopup;
 class ShopUnlockPopup;
 class ShopCoinPopup;
 class SpinPopup;
 class RewardWinPopup;
+class BrushteethPopup;
 
 class UIController : public Singleton<UIController> {
 public:
@@ -38,6 +41,9 @@ public:
     engine::Ref<LoadingScreen> LoadingPopup;
     engine::Ref<NoInternetPopup> noInternetPopup;
     engine::Ref<::FlyViewManager> FlyViewManager;
+    engine::Ref<::RoomPopup> RoomPopup;
+    engine::Ref<::RoomShopPopup> RoomShopPopup;
+    engine::Ref<::BrushteethPopup> BrushteethPopup;
     engine::Ref<::SpinPopup> SpinPopup;
     engine::Ref<::DailyPopup> DailyPopup;
     engine::Ref<RewardWinPopup> PopupRewardWin;

@@ -9,6 +9,7 @@
 #include "game/rewards/anger/AngryProgression.h"
 #include "game/rewards/coins/CoinContainer.h"
 #include "game/rewards/offers/ShopUnlockItem.h"
+#include "game/rooms/RoomPopup.h"
 #include "game/services/Bridge.h"
 #include "game/ui/GamePlay.h"
 #include "game/ui/ListLevel.h"
@@ -136,8 +137,9 @@ void WinPopup::CheckOpenRoom() {
     GameController* gc = GameController::Instance();
     const int threshold = SectionSettings::FirstOpenRoom() ? 500 : 250;
     const bool forced = SectionSettings::LastLevel() == 31 && !SectionSettings::OpenRoomAtLV30();
-    // Every room unlocked stops the coin opening; the rooms report that once they exist.
-    const bool allRoomsUnlocked = false;
+    // Every room unlocked stops the coin opening.
+    RoomPopup* rooms = UIController::Instance()->RoomPopup.get();
+    const bool allRoomsUnlocked = rooms && rooms->IsUnlockAll();
     const bool earned = gc->TotalCoinEarned() >= threshold && !allRoomsUnlocked;
     if (!forced && !earned) {
         NextLevel();
@@ -146,10 +148,15 @@ void WinPopup::CheckOpenRoom() {
     if (forced) SectionSettings::OpenRoomAtLV30(true);
     gc->TotalCoinEarned(0);
     SectionSettings::FirstOpenRoom(true);
-    // The room screen opens here (room 2 when forced) and calls NextLevel as it
-    // closes; until the rooms exist the way onward goes straight on.
     engine::Log::Debug("Room screen due (" + std::string(forced ? "level 30 passed" : "coins earned") + ")");
-    NextLevel();
+    if (!rooms) {
+        NextLevel();
+        return;
+    }
+    // After level 30 the bathroom is shown; it goes on to the next level as it closes.
+    if (forced) rooms->RoomOpenID(2);
+    rooms->OnOpen();
+    rooms->OpenGameplayWhenClose(true);
 }
 
 void WinPopup::NextLevel() {
@@ -198,6 +205,9 @@ void WinPopup::OnClickSelectLevel() {
 void WinPopup::OnClickBtnRoom() {
     UIController::Instance()->StartFadeScreen(Callback<>([] {
         GameController::Instance()->TotalCoinEarned(0);
-        // The room screen (room 1) opens here once it exists.
+        if (RoomPopup* rooms = UIController::Instance()->RoomPopup.get()) {
+            rooms->RoomOpenID(1);
+            rooms->OnOpen();
+        }
     }));
 }

@@ -168,7 +168,7 @@ TEST_F(Screens, TheWinPopupsButtonsLeadOnwardAndNextWaitsForItsBlock) {
         bool popupStays;
     };
     for (const Case& c : {Case{"replay", "reward", 1, 50, false}, Case{"selectlevel", "reward", 0, 100, false},
-                          Case{"getit", "reward", 2, 250, false}, Case{"getit", "skip", 1, 50, true}}) {
+                          Case{"getit", "reward", 1, 250, false}, Case{"getit", "skip", 1, 50, true}}) {
         SCOPED_TRACE(std::string(c.button) + " " + c.ads);
         FreshInstall();
         auto a = Answers(win + "wait 1.6\nads " + c.ads + "\ntap @win." + c.button +
@@ -186,6 +186,7 @@ TEST_F(Screens, TheWinPopupsButtonsLeadOnwardAndNextWaitsForItsBlock) {
         if (std::string(c.button) == "getit" && std::string(c.ads) == "reward") {
             // 250 coins earned since the rooms last opened by themselves: the
             // way onward goes through the rooms, and the count starts again.
+            EXPECT_TRUE(Open(state, "RoomPopup")) << state;
             EXPECT_EQ(Pref(Nth(a, "prefs", -1), "FirstOpenRoomKey"), 1);
             EXPECT_EQ(Nth(a, "get", -1)["components"]["GameController"]["TotalCoinEarned"], 0);
         }

@@ -52,6 +52,11 @@ TEST_F(BadStoredData, EachKeyReadAtStartUpFallsBackAloneWithAnErrorNamingIt) {
         {"SoundKey", "int 7", nullptr, nullptr},
         {"MusicKey", "float 1", nullptr, nullptr},
         {"FirstOpenKey", "string no", nullptr, nullptr},
+        {"CurrentRoomDataKey", "string [10,", nullptr, nullptr},
+        {"CurrentRoomDataKey", "int 10", nullptr, nullptr},
+        {"ListRoomUnlockKey", "string [\"Sofa\"]", nullptr, nullptr},
+        {"TakecareItemKey", "string {\"list\":7}", nullptr, nullptr},
+        {"TakecareItemKey", "string [\"Bathroom1\"]", nullptr, nullptr},
     };
     std::string script = kBaseline;
     script += "restart\nstate\nlog\n";

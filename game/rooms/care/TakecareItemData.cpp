@@ -1,0 +1,6 @@
+#include "game/rooms/care/TakecareItemData.h"
+
+std::string TakecareItemData::GetStringID() const {
+    const char* group = engine::EnumName(TakecareGroup);
+    return std::string(group ? group : "") + std::to_string(ID);
+}
