@@ -283,8 +283,9 @@ TEST_F(BadStoredData, EachDailyKeyFallsBackAloneWithAnErrorNamingIt) {
 
 // Keys read once the menu is up or when a screen opens: the worn and owned
 // cosmetics (the shop's cells), the levels unlocked by a video (the level
-// list), the house ads (the menu shows one) and the automatic room opening
-// (the win popup's next button). Each damaged value is logged by name and
+// list), the house ads (the menu shows one), the rooms' coin clock, the room
+// shop's vehicles, the pet-care gauges and the automatic room opening (the
+// win popup's next button). Each damaged value is logged by name and
 // reads as its default; what the screens show of the other keys, and the
 // counters, stay as with the sound value. ("first_play_date" is read only by
 // the level-completion event, which no flow raises, "OpenRoomAtLevel60Key" by
@@ -304,6 +305,17 @@ TEST_F(BadStoredData, EachKeyReadByAScreenFallsBackAloneWithAnErrorNamingIt) {
     constexpr const char* kHatPage = "tap @menu.shop\nwait 0.6\n";
     constexpr const char* kSkinPage = "tap @menu.shop\nwait 0.6\ntap @shop.tab.skin\n";
     constexpr const char* kLevelList = "tap @menu.play\nwait 1\ntap @hud.selectlevel\nwait 1\n";
+    // The living room opens from level 5; every room and its care corner with level 50, which
+    // starts on the level list.
+    constexpr const char* kRoom = "tap @menu.room\nwait 1.5\n";
+    constexpr const char* kRoomShop = "tap @menu.room\nwait 1.5\ntap @room.shop\nwait 0.6\n";
+    constexpr const char* kCare = "tap @list.back\nwait 1\ntap @menu.room\nwait 1.5\ntap @room.takecare\nwait 0.1\n";
+    constexpr const char* kVehicles =
+        "setpref LastLevelKey int 5\nsetpref CurrentVehicleDataKey string Vehicle1\n"
+        "setpref ListVehicleActivesKey string [\"Normal\",\"Vehicle1\",\"Vehicle2\"]\n";
+    constexpr const char* kHealth =
+        "setpref LastLevelKey int 50\nsetpref BathroomPercentHealthKey int 60\nsetpref BedroomPercentHealthKey int 70\n"
+        "setpref MusicroomPercentHealthKey int 80\nsetpref DiningroomPercentHealthKey int 90\n";
     // Level n won from the menu and left by the win popup's next button, which decides on the room screen.
     auto winAndGoOn = [](int n) {
         return "tap @menu.play\nwait 1\n" +
@@ -339,6 +351,19 @@ TEST_F(BadStoredData, EachKeyReadByAScreenFallsBackAloneWithAnErrorNamingIt) {
         {"CROSS_ADS_INFO0", "string {\"id\": 1, \"name\": ", "wait 1\n", nullptr, nullptr, nullptr, nullptr},
         {"FirstOpenRoomKey", "int 7", winAndGoOn(4), nullptr, nullptr, nullptr, nullptr},
         {"FirstOpenRoomKey", "string yes", winAndGoOn(4), nullptr, nullptr, nullptr, nullptr},
+        // The room shop's cells: Vehicle1 worn, Vehicle2 owned.
+        {"CurrentVehicleDataKey", "string Rocket", kRoomShop, "@roomshop.item.Vehicle1", "sprite",
+         "Sprites/UI/ShopCell_use", "Sprites/UI/ShopCell_active", kVehicles},
+        {"ListVehicleActivesKey", "string [\"Vehicle2\",", kRoomShop, "@roomshop.item.Vehicle2", "sprite",
+         "Sprites/UI/ShopCell_active", "Sprites/UI/ShopCell_lock", kVehicles},
+        {"RoomClaimCoinLastTimeKey", "string yesterday", kRoom, nullptr, nullptr, nullptr, nullptr,
+         "setpref LastLevelKey int 5\n"},
+        {"RoomClaimCoinLastTimeKey", "int 5", kRoom, nullptr, nullptr, nullptr, nullptr, "setpref LastLevelKey int 5\n"},
+        // The pet-care gauges, each group at its own health.
+        {"BathroomPercentHealthKey", "int -5", kCare, "@care.percent.1", "text", "60", "0", kHealth},
+        {"BedroomPercentHealthKey", "string full", kCare, "@care.percent.2", "text", "70", "0", kHealth},
+        {"MusicroomPercentHealthKey", "float 80", kCare, "@care.percent.3", "text", "80", "0", kHealth},
+        {"DiningroomPercentHealthKey", "int 2147483647", kCare, "@care.percent.4", "text", "90", "0", kHealth},
         // Read on the way on from a first win of level 30, where it says whether the bathroom has opened yet.
         {"OpenRoomAtLevel30Key", "int 2", winAndGoOn(30), nullptr, nullptr, nullptr, nullptr,
          "setpref LastLevelKey int 30\nsetpref LevelStatusKey29 int 2\nsetpref OpenRoomAtLevel30Key int 1\n"},

@@ -57,7 +57,7 @@ Change Adds(std::set<int> amounts) {
     return {Change::Kind::Adds, {}, std::move(amounts), {}};
 }
 Change Owns(std::set<std::string> members = {}) { return {Change::Kind::Owns, {}, {0}, std::move(members)}; }
-[[maybe_unused]] Change Created() { return {Change::Kind::Created, {}, {0}, {}}; }
+Change Created() { return {Change::Kind::Created, {}, {0}, {}}; }
 Change Anything() { return {Change::Kind::Anything, {}, {0}, {}}; }
 json IntEntry(int v) { return json{{"type", "int"}, {"value", v}}; }
 json TextEntry(const std::string& v) { return json{{"type", "string"}, {"value", v}}; }
@@ -284,8 +284,11 @@ void Step(std::vector<Command>& s, const std::vector<std::string>& lines, const 
 
 // What a launch may store: the first run's set-up and the day's bookkeeping.
 Changes LaunchChanges() {
-    // Each run is a day later: the daily quests start over when the game starts.
-    return {{"LastQuestTime", Anything()}, {"Quest*", Anything()}, {"DailyQuestID*", Anything()}, {"TrophyID*", Anything()}};
+    // Each run is a day later: the daily quests start over when the game starts. The
+    // rooms and the vehicles are set up once.
+    return {{"LastQuestTime", Anything()},      {"Quest*", Anything()},           {"DailyQuestID*", Anything()},
+            {"TrophyID*", Anything()},          {"CurrentRoomDataKey", Created()}, {"ListRoomUnlockKey", Created()},
+            {"ListVehicleActivesKey", Created()}};
 }
 
 // Winning a level: its state, the frontier, the first win's coins, the anger
@@ -410,7 +413,7 @@ const std::vector<std::string> kRoomShopVehicles = {"Vehicle1", "Vehicle2", "Veh
 // The living room: a sofa bought with coins (placed for nothing once owned), a
 // window won by a video, a vehicle from the room shop. Pip picks up the coins
 // that gathered on the floor while the player was away, one coin each.
-[[maybe_unused]] void FurnishRoom(std::vector<Command>& s, const std::string& vehicle) {
+void FurnishRoom(std::vector<Command>& s, const std::string& vehicle) {
     std::set<int> wallet;
     for (int picked = 0; picked <= kMaxFloorCoins; ++picked) wallet.insert({picked, picked - 200});
     Step(s,
@@ -462,6 +465,7 @@ std::vector<Command> SessionSteps(int run, int level, std::mt19937& random) {
         FreeCoins(s, false);
         SpinOnce(s);
         ClaimDaily(s);
+        FurnishRoom(s, kRoomShopVehicles[turn % kRoomShopVehicles.size()]);
     }
     SetValues(s, k, n, 17, random);
     s.push_back(SetText(k + "text", "run " + std::to_string(run) + " played level " + std::to_string(level)));
@@ -501,15 +505,15 @@ TEST(CrashSafety, EveryValueWhoseSetterReturnedSurvivesSigkillAtRandomMoments) {
     std::vector<double> sessionSeconds;                      // of the first, uninterrupted runs
     const int kills = KillCount();
 
-    // A returning player: the menu, not level 1, comes up after the loading screen. The
-    // set-up's snapshot is the first one; `pending` holds the changes of every command
-    // that may have played since the last snapshot answered.
+    // A returning player who has the living room (from level 5): the menu, not level 1,
+    // comes up after the loading screen. The set-up's snapshot is the first one; `pending`
+    // holds the changes of every command that may have played since the last snapshot answered.
     json lastSnapshot;
     {
         auto setup = testsupport::RunProcess({TAPSTORY_BINARY, "--headless", "--script", "-", "--data-dir", dataDir},
-                                             "setpref FirstOpenKey int 0\nprefs\nquit\n");
+                                             "setpref FirstOpenKey int 0\nsetpref LastLevelKey int 5\nprefs\nquit\n");
         ASSERT_EQ(setup.exitCode, 0) << setup.err;
-        lastSnapshot = testsupport::JsonLines(setup.out).at(1)["values"];
+        lastSnapshot = testsupport::JsonLines(setup.out).at(2)["values"];
     }
     Changes pending;
 
