@@ -497,11 +497,14 @@ TEST(CrashSafety, EveryValueWhoseSetterReturnedSurvivesSigkillAtRandomMoments) {
     const std::string dataDir = testsupport::MakeTempDir("tapstory-crash");
     const std::vector<int> levels = LevelsWithPlays();
     ASSERT_FALSE(levels.empty());
-    const unsigned seed = 20261223;
+    // TAPSTORY_CRASH_SEED runs another sample (and repeats a failing one).
+    const char* seedText = std::getenv("TAPSTORY_CRASH_SEED");
+    const unsigned seed = seedText ? static_cast<unsigned>(std::strtoul(seedText, nullptr, 10)) : 20261223u;
     std::mt19937 random(seed);
     std::map<std::string, json> mustHave;                    // answered before a kill
     std::map<std::string, json> mayHave;                     // sent, perhaps not done
     int killsDuringSession = 0, sessionsFinished = 0, snapshotsChecked = 0;
+    int killsMidPayment = 0;  // while a step that pays, charges or gives an item was in flight
     std::vector<double> sessionSeconds;                      // of the first, uninterrupted runs
     const int kills = KillCount();
 
@@ -592,7 +595,14 @@ TEST(CrashSafety, EveryValueWhoseSetterReturnedSurvivesSigkillAtRandomMoments) {
             }
         }
         // The command that was running when the kill came may have done its part.
-        if (answers.size() < session.size()) Merge(pending, session[answers.size()].may);
+        if (answers.size() < session.size()) {
+            Merge(pending, session[answers.size()].may);
+            for (const char* key : {"CoinKey", "ListBallActivesKey", "ListPetActivesKey", "ListVehicleActivesKey"})
+                if (pending.count(key)) {
+                    ++killsMidPayment;
+                    break;
+                }
+        }
         EXPECT_EQ(game.err().find("could not be opened"), std::string::npos) << "run " << run << ":\n" << game.err();
     }
 
@@ -609,7 +619,8 @@ TEST(CrashSafety, EveryValueWhoseSetterReturnedSurvivesSigkillAtRandomMoments) {
     // just after its last answer, which checks a clean quit just as well).
     EXPECT_GT(killsDuringSession, kills / 4) << "a fair share of the kills should land inside the session";
     std::cout << "[ crash    ] " << kills << " kills (" << killsDuringSession << " inside the session, " << sessionsFinished
-              << " after it), " << mustHave.size() << " values and " << snapshotsChecked
+              << " after it; " << killsMidPayment << " while a payment or an item was in flight), " << mustHave.size()
+              << " values and " << snapshotsChecked
               << " snapshots checked; sessions of " << sessionSeconds[0] << " s (level) and " << sessionSeconds[1]
               << " s (menu), seed " << seed << "\n";
     fs::remove_all(dataDir);
