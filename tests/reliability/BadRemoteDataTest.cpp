@@ -101,6 +101,7 @@ protected:
         });
         // The start of an answer, then nothing until the test ends.
         server.Get("/remote/stall.json", [this](const httplib::Request&, httplib::Response& res) {
+            ++stalledFetches;
             res.set_chunked_content_provider("application/json", [this](std::size_t, httplib::DataSink& sink) {
                 sink.write("{\"ad_timeout\": ", 15);
                 while (!stopping) std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -132,52 +133,40 @@ protected:
         std::ofstream(file) << json{{"remoteConfig", {{"url", Url(path)}}}}.dump();
         return file;
     }
-    // Game time in short steps, each answered with the log lines written meanwhile:
-    // the fetches and downloads run on their own threads, in real time.
-    static std::string Polls(int count) {
-        std::string s;
-        for (int i = 0; i < count; ++i) s += "wait 0.5\nlog\n";
-        return s;
-    }
-    static std::vector<std::string> LogTexts(const std::vector<json>& answers, const char* level = nullptr) {
-        std::vector<std::string> texts;
-        for (const json& a : answers)
-            if (a.value("cmd", "") == "log")
-                for (const json& l : a["lines"])
-                    if (!level || l["level"] == level) texts.push_back(l["text"]);
-        return texts;
-    }
-    static bool AnyHas(const std::vector<std::string>& texts, const std::string& part) {
-        return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.find(part) != std::string::npos; });
-    }
 
     httplib::Server server;
     std::thread thread;
     int port = 0;
     std::atomic<bool> stopping{false};
+    std::atomic<int> stalledFetches{0};
 };
 
 TEST_F(BadRemoteData, ARemoteConfigurationTooLargeOrStalledKeepsTheDefaultsAndTheGameQuitsAtOnce) {
-    struct Case {
-        const char* path;
-        const char* logged;  // in the fetch's failure, when it comes within the run
-    } cases[] = {{"/remote/big.json", "Fetch encountered an error."}, {"/remote/stall.json", nullptr}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.path);
-        const auto started = std::chrono::steady_clock::now();
-        auto r = Run("setpref FirstOpenKey int 0\n" + Polls(40) + "state\nquit\n", {"--sdk-config", SdkConfig(c.path)});
-        const auto took = std::chrono::steady_clock::now() - started;
-        EXPECT_EQ(r.exitCode, 0) << r.err;
-        const auto answers = testsupport::JsonLines(r.out);
-        ASSERT_FALSE(answers.empty());
-        EXPECT_EQ(answers.back()["ok"], true) << "the game answers while the fetch fails or hangs";
-        const auto texts = LogTexts(answers);
-        EXPECT_FALSE(AnyHas(texts, "Remote data loaded and ready")) << "nothing was applied";
-        if (c.logged) {
-            EXPECT_TRUE(AnyHas(texts, c.logged)) << r.out;
+    for (const char* path : {"/remote/big.json", "/remote/stall.json"}) {
+        SCOPED_TRACE(path);
+        const bool stalls = std::string(path) == "/remote/stall.json";
+        Interactive game({TAPSTORY_BINARY, "--headless", "--script", "-", "--data-dir", dataDir, "--sdk-config",
+                          SdkConfig(path)});
+        EXPECT_EQ(game.Ask("setpref FirstOpenKey int 0")["ok"], true);
+        if (stalls) {
+            // The fetch hangs on its own thread; the game plays on meanwhile.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (stalledFetches == 0 && std::chrono::steady_clock::now() < until) {
+                EXPECT_EQ(game.Ask("wait 0.1")["ok"], true);
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            ASSERT_GT(stalledFetches.load(), 0) << "the fetch never reached the server";
+            for (int i = 0; i < 20; ++i) EXPECT_EQ(game.Ask("wait 0.5")["ok"], true);
+        } else {
+            EXPECT_TRUE(game.WaitForLog("Fetch encountered an error."));
         }
-        // The stalled fetch would take its 20 s; quitting does not wait for it.
-        EXPECT_LT(took, std::chrono::seconds(15)) << "quitting waited for the server";
+        EXPECT_EQ(game.Ask("state")["ok"], true);
+        game.Ask("log");
+        EXPECT_FALSE(game.Logged("Remote data loaded and ready")) << "nothing was applied";
+        // A stalled fetch would take its 20 s; quitting does not wait for it.
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(game.Quit(), 0);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10)) << "quitting waited for the server";
     }
 }
 
