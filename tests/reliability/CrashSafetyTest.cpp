@@ -455,8 +455,8 @@ std::vector<Command> SessionSteps(int run, int level, std::mt19937& random) {
             first = false;
             s.push_back(Set(k + std::to_string(n++), static_cast<int>(random() % 100000)));
         }
-        // The win popup opens and pays its first-win coins.
-        Step(s, {"wait 4"}, win);
+        // The win popup opens and pays its first-win coins, a change the level's first line carries.
+        Step(s, {"wait 4"}, {});
     } else {
         // The loading bar; the menu then refreshes the day's quests.
         s.push_back({"wait 7.2", std::nullopt, LaunchChanges()});
