@@ -5,18 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include "tests/support/BinaryFixture.h"
+#include "tests/support/GameScript.h"
 
 using nlohmann::json;
+using testsupport::LevelScript;
 
 namespace {
-
-std::string LevelScript(int n) {
-    return testsupport::ReadFile(std::string(TAPSTORY_ASSETS_DIR) + "/Levels/Level_" + std::to_string(n) + ".play");
-}
 
 // The winning moves without the waits at the end, so the test sees the win popup open.
 std::string WinningMoves(int n) {
@@ -49,36 +45,8 @@ std::string StoredAt(int level, int angerPoints) {
     return s;
 }
 
-class AngerAndRating : public testsupport::BinaryTest {
+class AngerAndRating : public testsupport::GameScriptTest {
 protected:
-    void FreshInstall() {
-        std::filesystem::remove_all(dataDir);
-        dataDir = testsupport::MakeTempDir("tapstory-e2e");
-    }
-    std::vector<json> Answers(const std::string& script, std::vector<std::string> flags = {}) {
-        auto r = Run(script + "quit\n", std::move(flags));
-        EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
-        auto lines = testsupport::JsonLines(r.out);
-        for (const json& l : lines) EXPECT_TRUE(l.value("ok", false)) << l;
-        return lines;
-    }
-    // Answers to `cmd` in order.
-    static std::vector<json> All(const std::vector<json>& a, const std::string& cmd) {
-        std::vector<json> found;
-        for (const json& l : a)
-            if (l.value("cmd", "") == cmd) found.push_back(l);
-        return found;
-    }
-    static json Nth(const std::vector<json>& a, const std::string& cmd, int k) {
-        const auto found = All(a, cmd);
-        const int i = k < 0 ? static_cast<int>(found.size()) + k : k;
-        return i < 0 || i >= static_cast<int>(found.size()) ? json() : found[static_cast<std::size_t>(i)];
-    }
-    static bool Open(const json& state, const std::string& screen) {
-        for (const json& s : state["open"])
-            if (s == screen) return true;
-        return false;
-    }
     // The game time of the first `state` (from the k-th on) that shows `screen`; -1 if none does.
     static double FirstOpen(const std::vector<json>& a, const std::string& screen, std::size_t from = 0) {
         const auto states = All(a, "state");
@@ -87,14 +55,6 @@ protected:
         return -1;
     }
     static bool EverOpen(const std::vector<json>& a, const std::string& screen) { return FirstOpen(a, screen) >= 0; }
-    static json Pref(const json& prefs, const std::string& key) {
-        return prefs["values"].contains(key) ? prefs["values"][key]["value"] : json();
-    }
-    static int Count(const json& events, const std::string& name) {
-        int n = 0;
-        for (const json& e : events["events"]) n += e["name"] == name;
-        return n;
-    }
 };
 
 // Four first wins fill the bar by quarters; the fourth offers the reward popup
@@ -197,7 +157,7 @@ TEST_F(AngerAndRating, TakingOrRefusingTheRewardEmptiesTheBarAndOnlyAFinishedVid
         const bool changed = Pref(before, "CurrentBallDataKey") != Pref(end, "CurrentBallDataKey") ||
                              Pref(before, "CurrentPetDataKey") != Pref(end, "CurrentPetDataKey");
         EXPECT_EQ(changed, c.equipped) << end;
-        EXPECT_EQ(Count(Nth(a, "events", -1), "Item_Reward_Popup"), c.outcome ? 1 : 0);
+        EXPECT_EQ(EventCount(Nth(a, "events", -1), "Item_Reward_Popup"), c.outcome ? 1 : 0);
     }
 }
 

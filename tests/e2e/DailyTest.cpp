@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/support/BinaryFixture.h"
+#include "tests/support/GameScript.h"
 
 using nlohmann::json;
 
@@ -25,26 +25,12 @@ std::string GetDays() {
     return s;
 }
 
-class Daily : public testsupport::BinaryTest {
+class Daily : public testsupport::GameScriptTest {
 protected:
     // Runs the script from `clock` on; every command must succeed.
     std::vector<json> Answers(const std::string& script, const std::string& clock, std::vector<std::string> flags = {}) {
         flags.insert(flags.end(), {"--clock", clock});
-        auto r = Run(script + "quit\n", flags);
-        EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
-        auto lines = testsupport::JsonLines(r.out);
-        for (const json& l : lines) EXPECT_TRUE(l.value("ok", false)) << l;
-        return lines;
-    }
-    // The answers to `cmd`, in order.
-    static std::vector<json> All(const std::vector<json>& a, const std::string& cmd) {
-        std::vector<json> found;
-        for (const json& l : a)
-            if (l.value("cmd", "") == cmd) found.push_back(l);
-        return found;
-    }
-    static json Pref(const json& prefs, const std::string& key) {
-        return prefs["values"].contains(key) ? prefs["values"][key]["value"] : json();
+        return GameScriptTest::Answers(script, std::move(flags));
     }
     // The day whose claim button is live among seven `get`s from `first`; 0 for none.
     static int ClaimableDay(const std::vector<json>& gets, std::size_t first) {
@@ -55,11 +41,6 @@ protected:
                 day = d;
             }
         return day;
-    }
-    static bool OpenScreen(const json& state, const std::string& screen) {
-        for (const json& s : state["open"])
-            if (s == screen) return true;
-        return false;
     }
 };
 
@@ -144,10 +125,10 @@ TEST_F(Daily, ClosingOnTheCalendarClaimsTheWaitingDayAndOnTheQuestTabDoesNot) {
     script += "tap @daily.close\nprefs\nstate\n";
     auto a = Answers(script, "2027-01-05T12:00:00+01:00");
     const auto states = All(a, "state"), prefs = All(a, "prefs");
-    EXPECT_TRUE(OpenScreen(states.at(0), "DailyPopup"));
+    EXPECT_TRUE(Open(states.at(0), "DailyPopup"));
     EXPECT_EQ(Pref(prefs.at(0), "LastReward"), 3) << "closed on the quest tab";
     EXPECT_EQ(states.at(1)["hints"], 0);
-    EXPECT_FALSE(OpenScreen(states.at(1), "DailyPopup"));
+    EXPECT_FALSE(Open(states.at(1), "DailyPopup"));
     EXPECT_EQ(Pref(prefs.at(1), "LastReward"), 4) << "closed on the calendar";
     EXPECT_EQ(Pref(prefs.at(1), "LastRewardTime"), "2027-01-05T00:00:01.0000000");
     EXPECT_EQ(states.at(2)["hints"], 2) << "day 4 pays 2 hints";
@@ -274,9 +255,9 @@ TEST_F(Daily, AQuestsGoButtonPlaysTheFurthestLevel) {
     auto a = Answers(script, "2027-01-05T09:00:00+01:00");
     const json state = All(a, "state").at(0);
     EXPECT_EQ(state["level"]["id"], 6);
-    EXPECT_TRUE(OpenScreen(state, "GamePlay")) << state;
-    EXPECT_FALSE(OpenScreen(state, "MainMenu")) << state;
-    EXPECT_FALSE(OpenScreen(state, "DailyPopup")) << state;
+    EXPECT_TRUE(Open(state, "GamePlay")) << state;
+    EXPECT_FALSE(Open(state, "MainMenu")) << state;
+    EXPECT_FALSE(Open(state, "DailyPopup")) << state;
 }
 
 // Day 7 pays its coins and hints and dresses Pip in the outfit it showed, one

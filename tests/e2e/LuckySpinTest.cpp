@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/support/BinaryFixture.h"
+#include "tests/support/GameScript.h"
 
 using nlohmann::json;
 
@@ -46,40 +46,14 @@ std::string SpinFor(const std::string& outcome) {
            kResult + "\nstate\nwait 4\nstate\nget @spin.spin\nget " + kResult + "\nget " + kItemPiece + "\nlog\n";
 }
 
-class LuckySpin : public testsupport::BinaryTest {
+class LuckySpin : public testsupport::GameScriptTest {
 protected:
-    void FreshInstall() {
-        std::filesystem::remove_all(dataDir);
-        dataDir = testsupport::MakeTempDir("tapstory-e2e");
-    }
+    // The answers of a run on `seed`, ending with the stored values and the events.
     std::vector<json> Answers(const std::string& script, int seed) {
-        auto r = Run(script + "prefs\nevents\nquit\n", {"--seed", std::to_string(seed)});
-        EXPECT_EQ(r.exitCode, 0) << r.err;
-        auto lines = testsupport::JsonLines(r.out);
-        for (const json& l : lines) EXPECT_TRUE(l.value("ok", false)) << l;
-        return lines;
-    }
-    static std::vector<json> All(const std::vector<json>& a, const std::string& cmd) {
-        std::vector<json> found;
-        for (const json& l : a)
-            if (l.value("cmd", "") == cmd) found.push_back(l);
-        return found;
-    }
-    static bool Open(const json& state, const std::string& screen) {
-        for (const json& s : state["open"])
-            if (s == screen) return true;
-        return false;
+        return GameScriptTest::Answers(script + "prefs\nevents\n", {"--seed", std::to_string(seed)});
     }
     static double Scale(const json& get) { return get["scale"][0].get<double>(); }
-    static json Pref(const json& prefs, const std::string& key) {
-        return prefs["values"].contains(key) ? prefs["values"][key]["value"] : json();
-    }
-    static int LuckySpinEvents(const std::vector<json>& a) {
-        const json events = All(a, "events").back();
-        int n = 0;
-        for (const json& e : events["events"]) n += e["name"] == "Lucky_Spin";
-        return n;
-    }
+    static int LuckySpinEvents(const std::vector<json>& a) { return EventCount(All(a, "events").back(), "Lucky_Spin"); }
     // The piece each spin stopped on, one per `log` answer ("" where none did).
     static std::vector<std::string> Landings(const std::vector<json>& a) {
         std::vector<std::string> pieces;

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/support/BinaryFixture.h"
+#include "tests/support/GameScript.h"
 
 using nlohmann::json;
 
@@ -24,37 +24,14 @@ std::string RoomScreen(const std::vector<int>& roomsWithFurniture, int coins) {
            "]\nrestart\nwait 7.2\ntap @list.back\nwait 1\ntap @menu.room\nwait 1.5\n";
 }
 
-constexpr const char* kAllRooms = "";
-
-class PetCare : public testsupport::BinaryTest {
+class PetCare : public testsupport::GameScriptTest {
 protected:
-    std::vector<json> Answers(const std::string& script) {
-        auto r = Run(script + "quit\n");
-        EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
-        auto lines = testsupport::JsonLines(r.out);
-        for (const json& l : lines) EXPECT_TRUE(l.value("ok", false)) << l;
-        return lines;
-    }
-    static std::vector<json> All(const std::vector<json>& a, const std::string& cmd) {
-        std::vector<json> found;
-        for (const json& l : a)
-            if (l.value("cmd", "") == cmd) found.push_back(l);
-        return found;
-    }
-    static bool Open(const json& state, const std::string& screen) {
-        for (const json& s : state["open"])
-            if (s == screen) return true;
-        return false;
-    }
     static int Count(const json& prefs, const std::string& id) {
         if (!prefs["values"].contains("TakecareItemKey")) return -1;
         const json record = json::parse(prefs["values"]["TakecareItemKey"]["value"].get<std::string>());
         for (const json& r : record["list"])
             if (r["ID"] == id) return r["Count"];
         return -1;
-    }
-    static json Pref(const json& prefs, const std::string& key) {
-        return prefs["values"].contains(key) ? prefs["values"][key]["value"] : json();
     }
 };
 

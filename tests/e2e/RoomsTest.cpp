@@ -5,14 +5,14 @@
 // shop's vehicles.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
 
-#include "tests/support/BinaryFixture.h"
+#include "tests/support/GameScript.h"
 
 using nlohmann::json;
+using testsupport::LevelScript;
 
 namespace {
 
@@ -26,10 +26,6 @@ std::string Launch(int lastLevel, int coins = 0) {
 constexpr const char* kOpenRoom = "tap @menu.room\nwait 1\n";
 constexpr const char* kRoom1 = "Rooms/Room_1/Container";
 
-std::string LevelScript(int n) {
-    return testsupport::ReadFile(std::string(TAPSTORY_ASSETS_DIR) + "/Levels/Level_" + std::to_string(n) + ".play");
-}
-
 // Every furniture cell's real id, from the room screen's template.
 std::set<int> AllCellIds() {
     const std::string screen = testsupport::ReadFile(std::string(TAPSTORY_ASSETS_DIR) + "/Screens/RoomPopup.json");
@@ -40,40 +36,11 @@ std::set<int> AllCellIds() {
     return ids;
 }
 
-class Rooms : public testsupport::BinaryTest {
+class Rooms : public testsupport::GameScriptTest {
 protected:
-    void FreshInstall() {
-        std::filesystem::remove_all(dataDir);
-        dataDir = testsupport::MakeTempDir("tapstory-e2e");
-    }
-    // Runs the script; every command must succeed unless `mayFail`.
+    // Runs the script on a fixed seed; every command must succeed unless `mayFail`.
     std::vector<json> Answers(const std::string& script, bool mayFail = false) {
-        auto r = Run(script + "quit\n", {"--seed", "3"});
-        auto lines = testsupport::JsonLines(r.out);
-        if (!mayFail) {
-            EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
-            for (const json& l : lines) EXPECT_TRUE(l.value("ok", false)) << l;
-        }
-        return lines;
-    }
-    static std::vector<json> All(const std::vector<json>& a, const std::string& cmd) {
-        std::vector<json> found;
-        for (const json& l : a)
-            if (l.value("cmd", "") == cmd) found.push_back(l);
-        return found;
-    }
-    static json Nth(const std::vector<json>& a, const std::string& cmd, int k) {
-        const auto found = All(a, cmd);
-        const int i = k < 0 ? static_cast<int>(found.size()) + k : k;
-        return i < 0 || i >= static_cast<int>(found.size()) ? json() : found[static_cast<std::size_t>(i)];
-    }
-    static bool Open(const json& state, const std::string& screen) {
-        for (const json& s : state["open"])
-            if (s == screen) return true;
-        return false;
-    }
-    static json Pref(const json& prefs, const std::string& key) {
-        return prefs["values"].contains(key) ? prefs["values"][key]["value"] : json();
+        return GameScriptTest::Answers(script, {"--seed", "3"}, mayFail);
     }
     static std::vector<int> IntList(const json& prefs, const std::string& key) {
         const json v = Pref(prefs, key);
@@ -83,10 +50,7 @@ protected:
         return std::find(list.begin(), list.end(), id) != list.end();
     }
     static int Events(const std::vector<json>& a, const std::string& name) {
-        int n = 0;
-        const json events = Nth(a, "events", -1);
-        for (const json& e : events["events"]) n += e["name"] == name;
-        return n;
+        return EventCount(Nth(a, "events", -1), name);
     }
 };
 

@@ -3,54 +3,18 @@
 // and the menu's switches.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include "tests/support/BinaryFixture.h"
+#include "tests/support/GameScript.h"
 
 using nlohmann::json;
+using testsupport::LevelScript;
 
 namespace {
 
 constexpr const char* kLoading = "wait 7.2\n";  // the loading bar fills in 7 s
 
-std::string LevelScript(int n) {
-    return testsupport::ReadFile(std::string(TAPSTORY_ASSETS_DIR) + "/Levels/Level_" + std::to_string(n) + ".play");
-}
-
-class Screens : public testsupport::BinaryTest {
-protected:
-    // A new data folder, so that a case of a table starts from a fresh install.
-    void FreshInstall() {
-        std::filesystem::remove_all(dataDir);
-        dataDir = testsupport::MakeTempDir("tapstory-e2e");
-    }
-    // Runs the script and returns the answers; every command must succeed.
-    std::vector<json> Answers(const std::string& script, std::vector<std::string> flags = {}) {
-        auto r = Run(script + "quit\n", std::move(flags));
-        EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
-        auto lines = testsupport::JsonLines(r.out);
-        for (const json& l : lines) EXPECT_TRUE(l.value("ok", false)) << l;
-        return lines;
-    }
-    // The k-th answer (from 0) to `cmd`; counting from the end when k is negative.
-    static json Nth(const std::vector<json>& a, const std::string& cmd, int k) {
-        std::vector<json> found;
-        for (const json& l : a)
-            if (l.value("cmd", "") == cmd) found.push_back(l);
-        const int i = k < 0 ? static_cast<int>(found.size()) + k : k;
-        if (i < 0 || i >= static_cast<int>(found.size())) return json();
-        return found[static_cast<std::size_t>(i)];
-    }
-    static bool Open(const json& state, const std::string& screen) {
-        for (const json& s : state["open"])
-            if (s == screen) return true;
-        return false;
-    }
-    static json Pref(const json& prefs, const std::string& key) {
-        return prefs["values"].contains(key) ? prefs["values"][key]["value"] : json();
-    }
-};
+class Screens : public testsupport::GameScriptTest {};
 
 // A new player goes from the loading screen straight into level 1 and plays on
 // through the win popup's next button; each first win pays 50 coins.

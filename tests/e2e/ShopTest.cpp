@@ -4,13 +4,13 @@
 // comes up, and the coin popup.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "tests/support/BinaryFixture.h"
+#include "tests/support/GameScript.h"
 
 using nlohmann::json;
+using testsupport::LevelScript;
 
 namespace {
 
@@ -18,10 +18,6 @@ constexpr const char* kLoading = "wait 7.2\n";
 constexpr const char* kVideo = "wait 6\n";  // a simulated rewarded video ends about 5 s after the tap
 // A returning player: the menu comes up after the loading screen.
 constexpr const char* kReturning = "setpref FirstOpenKey int 0\n";
-
-std::string LevelScript(int n) {
-    return testsupport::ReadFile(std::string(TAPSTORY_ASSETS_DIR) + "/Levels/Level_" + std::to_string(n) + ".play");
-}
 
 // The catalogue's hats or skins ("Hat" / "Skin") of one unlock type, by id name.
 std::vector<std::string> CatalogueIds(const std::string& type, const std::string& unlock) {
@@ -42,36 +38,8 @@ std::string OwnedList(std::vector<std::string> ids) {
     return json(ids).dump();
 }
 
-class Shop : public testsupport::BinaryTest {
+class Shop : public testsupport::GameScriptTest {
 protected:
-    void FreshInstall() {
-        std::filesystem::remove_all(dataDir);
-        dataDir = testsupport::MakeTempDir("tapstory-e2e");
-    }
-    // The answers of a script in which every command must succeed.
-    std::vector<json> Answers(const std::string& script, std::vector<std::string> flags = {}) {
-        auto r = Run(script + "quit\n", std::move(flags));
-        EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
-        auto lines = testsupport::JsonLines(r.out);
-        for (const json& l : lines) EXPECT_TRUE(l.value("ok", false)) << l;
-        return lines;
-    }
-    // The k-th answer to `cmd`, from the end when k is negative.
-    static json Nth(const std::vector<json>& a, const std::string& cmd, int k) {
-        std::vector<json> found;
-        for (const json& l : a)
-            if (l.value("cmd", "") == cmd) found.push_back(l);
-        const int i = k < 0 ? static_cast<int>(found.size()) + k : k;
-        return i >= 0 && i < static_cast<int>(found.size()) ? found[static_cast<std::size_t>(i)] : json();
-    }
-    static bool Open(const json& state, const std::string& screen) {
-        for (const json& s : state["open"])
-            if (s == screen) return true;
-        return false;
-    }
-    static json Pref(const json& prefs, const std::string& key) {
-        return prefs["values"].contains(key) ? prefs["values"][key]["value"] : json();
-    }
     static json OwnedHats(const json& prefs) { return json::parse(Pref(prefs, "ListBallActivesKey").get<std::string>()); }
     static json OwnedSkins(const json& prefs) { return json::parse(Pref(prefs, "ListPetActivesKey").get<std::string>()); }
     static std::vector<std::string> EventNames(const json& events) {
