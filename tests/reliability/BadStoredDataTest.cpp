@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/BinaryFixture.h"
+#include "tests/support/GameScript.h"
 
 using nlohmann::json;
 
@@ -318,9 +319,7 @@ TEST_F(BadStoredData, EachKeyReadByAScreenFallsBackAloneWithAnErrorNamingIt) {
         "setpref MusicroomPercentHealthKey int 80\nsetpref DiningroomPercentHealthKey int 90\n";
     // Level n won from the menu and left by the win popup's next button, which decides on the room screen.
     auto winAndGoOn = [](int n) {
-        return "tap @menu.play\nwait 1\n" +
-               testsupport::ReadFile(std::string(TAPSTORY_ASSETS_DIR) + "/Levels/Level_" + std::to_string(n) + ".play") +
-               "wait 4\ntap @win.next\nwait 2\n";
+        return "tap @menu.play\nwait 1\n" + testsupport::LevelScript(n) + "wait 4\ntap @win.next\nwait 2\n";
     };
     struct Case {
         const char* key;
