@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/BinaryFixture.h"
+#include "tests/support/GameScript.h"
 
 using nlohmann::json;
 
@@ -278,6 +279,132 @@ TEST_F(BadStoredData, EachDailyKeyFallsBackAloneWithAnErrorNamingIt) {
             named = named || (l["level"] == "error" && l["text"].get<std::string>().find(std::string("'") + c.key + "'") !=
                                                            std::string::npos);
         EXPECT_TRUE(named) << "no error line names " << c.key << ": " << log.dump();
+    }
+}
+
+// Keys read once the menu is up or when a screen opens: the worn and owned
+// cosmetics (the shop's cells), the levels unlocked by a video (the level
+// list), the house ads (the menu shows one), the rooms' coin clock, the room
+// shop's vehicles, the pet-care gauges and the automatic room opening (the
+// win popup's next button). Each damaged value is logged by name and
+// reads as its default; what the screens show of the other keys, and the
+// counters, stay as with the sound value. ("first_play_date" is read only by
+// the level-completion event, which no flow raises, "OpenRoomAtLevel60Key" by
+// no flow at all, and "IsReplyLevelLoseKey" only after the loss that writes
+// it; their unit tests cover them.)
+TEST_F(BadStoredData, EachKeyReadByAScreenFallsBackAloneWithAnErrorNamingIt) {
+    // Worn Hat2 and Skin1; Hat1 and Skin2 owned; level 12 unlocked by a video; one house ad listed.
+    const char* baseline =
+        "setpref FirstOpenKey int 0\nsetpref CoinKey int 120\nsetpref HintKey int 3\nsetpref LastLevelKey int 4\n"
+        "setpref CurrentBallDataKey string Hat2\nsetpref CurrentPetDataKey string Skin1\n"
+        "setpref ListBallActivesKey string [\"Normal\",\"Hat2\",\"Hat14\",\"Hat1\"]\n"
+        "setpref ListPetActivesKey string [\"Normal\",\"Skin1\",\"Skin2\"]\n"
+        "setpref ListLevelUnlockByAdsKey string [12]\nsetpref LevelStatusKey3 int 2\n"
+        "setpref CROSS_ADS_TOTAL int 1\ndelpref CROSS_ADS_INFO0\n"
+        // No anger reward or rating card comes between a win and its next button.
+        "setpref AmountAngryWinLevel int 0\nsetpref HasRateKey int 1\n";
+    constexpr const char* kHatPage = "tap @menu.shop\nwait 0.6\n";
+    constexpr const char* kSkinPage = "tap @menu.shop\nwait 0.6\ntap @shop.tab.skin\n";
+    constexpr const char* kLevelList = "tap @menu.play\nwait 1\ntap @hud.selectlevel\nwait 1\n";
+    // The living room opens from level 5; every room and its care corner with level 50, which
+    // starts on the level list.
+    constexpr const char* kRoom = "tap @menu.room\nwait 1.5\n";
+    constexpr const char* kRoomShop = "tap @menu.room\nwait 1.5\ntap @room.shop\nwait 0.6\n";
+    constexpr const char* kCare = "tap @list.back\nwait 1\ntap @menu.room\nwait 1.5\ntap @room.takecare\nwait 0.1\n";
+    constexpr const char* kVehicles =
+        "setpref LastLevelKey int 5\nsetpref CurrentVehicleDataKey string Vehicle1\n"
+        "setpref ListVehicleActivesKey string [\"Normal\",\"Vehicle1\",\"Vehicle2\"]\n";
+    constexpr const char* kHealth =
+        "setpref LastLevelKey int 50\nsetpref BathroomPercentHealthKey int 60\nsetpref BedroomPercentHealthKey int 70\n"
+        "setpref MusicroomPercentHealthKey int 80\nsetpref DiningroomPercentHealthKey int 90\n";
+    // Level n won from the menu and left by the win popup's next button, which decides on the room screen.
+    auto winAndGoOn = [](int n) {
+        return "tap @menu.play\nwait 1\n" + testsupport::LevelScript(n) + "wait 4\ntap @win.next\nwait 2\n";
+    };
+    struct Case {
+        const char* key;
+        const char* bad;
+        std::string probe;  // what makes the game read the key, from the menu
+        const char* look;   // an object showing the key's value, or nullptr
+        const char* field;  // ... the field of its `get` that shows it
+        json stored, fallback;  // ... with the stored value and with the default
+        const char* setup = "";  // stored before the damaged value, beside the sound ones
+    };
+    const Case cases[] = {
+        {"CurrentBallDataKey", "string Dragon", kHatPage, "Hats/Content/Normal/Tick", "active", false, true},
+        {"CurrentBallDataKey", "int 3", kHatPage, "Hats/Content/Normal/Tick", "active", false, true},
+        {"CurrentPetDataKey", "string skin1", kSkinPage, "Skins/Content/Normal/Tick", "active", false, true},
+        {"CurrentPetDataKey", "float 2", kSkinPage, "Skins/Content/Normal/Tick", "active", false, true},
+        {"ListBallActivesKey", "string [\"Hat2\", 7]", kHatPage, "Hats/Content/Hat1/Ads", "active", false, true},
+        {"ListBallActivesKey", "int 4", kHatPage, "Hats/Content/Hat1/Ads", "active", false, true},
+        {"ListPetActivesKey", "string not a list", kSkinPage, "Skins/Content/Skin2/Ads", "active", false, true},
+        {"ListLevelUnlockByAdsKey", "string [4, 1e12]", kLevelList, nullptr, nullptr, nullptr, nullptr},
+        {"ListLevelUnlockByAdsKey", "float 12", kLevelList, nullptr, nullptr, nullptr, nullptr},
+        {"LevelStatusKey3", "string Pass", kLevelList, "@list.level.4", "sprite", "Sprites/UI/LevelCell_playing",
+         "Sprites/UI/LevelCell_locked"},
+        {"LevelStatusKey3", "int -2", kLevelList, nullptr, nullptr, nullptr, nullptr},
+        // The menu walks the stored house ads up to the total as it opens: one in the billions must not hang it.
+        {"CROSS_ADS_TOTAL", "int 2147483647", "wait 1\n", nullptr, nullptr, nullptr, nullptr},
+        {"CROSS_ADS_TOTAL", "int -4", "wait 1\n", nullptr, nullptr, nullptr, nullptr},
+        {"CROSS_ADS_TOTAL", "string many", "wait 1\n", nullptr, nullptr, nullptr, nullptr},
+        {"CROSS_ADS_INFO0", "string {\"id\": 1, \"name\": ", "wait 1\n", nullptr, nullptr, nullptr, nullptr},
+        {"FirstOpenRoomKey", "int 7", winAndGoOn(4), nullptr, nullptr, nullptr, nullptr},
+        {"FirstOpenRoomKey", "string yes", winAndGoOn(4), nullptr, nullptr, nullptr, nullptr},
+        // The room shop's cells: Vehicle1 worn, Vehicle2 owned.
+        {"CurrentVehicleDataKey", "string Rocket", kRoomShop, "@roomshop.item.Vehicle1", "sprite",
+         "Sprites/UI/ShopCell_use", "Sprites/UI/ShopCell_active", kVehicles},
+        {"ListVehicleActivesKey", "string [\"Vehicle2\",", kRoomShop, "@roomshop.item.Vehicle2", "sprite",
+         "Sprites/UI/ShopCell_active", "Sprites/UI/ShopCell_lock", kVehicles},
+        {"RoomClaimCoinLastTimeKey", "string yesterday", kRoom, nullptr, nullptr, nullptr, nullptr,
+         "setpref LastLevelKey int 5\n"},
+        {"RoomClaimCoinLastTimeKey", "int 5", kRoom, nullptr, nullptr, nullptr, nullptr, "setpref LastLevelKey int 5\n"},
+        // The pet-care gauges, each group at its own health.
+        {"BathroomPercentHealthKey", "int -5", kCare, "@care.percent.1", "text", "60", "0", kHealth},
+        {"BedroomPercentHealthKey", "string full", kCare, "@care.percent.2", "text", "70", "0", kHealth},
+        {"MusicroomPercentHealthKey", "float 80", kCare, "@care.percent.3", "text", "80", "0", kHealth},
+        {"DiningroomPercentHealthKey", "int 2147483647", kCare, "@care.percent.4", "text", "90", "0", kHealth},
+        // Read on the way on from a first win of level 30, where it says whether the bathroom has opened yet.
+        {"OpenRoomAtLevel30Key", "int 2", winAndGoOn(30), nullptr, nullptr, nullptr, nullptr,
+         "setpref LastLevelKey int 30\nsetpref LevelStatusKey29 int 2\nsetpref OpenRoomAtLevel30Key int 1\n"},
+    };
+    std::string script;
+    for (const Case& c : cases) {
+        for (const bool damaged : {false, true}) {
+            script += std::string("delpref ") + c.key + "\n" + baseline + c.setup;
+            if (damaged) script += std::string("setpref ") + c.key + " " + c.bad + "\n";
+            script += std::string("restart\nwait 7.5\n") + c.probe + (c.look ? std::string("get ") + c.look + "\n" : "") +
+                      "state\nlog\n";
+        }
+    }
+    script += "quit\n";
+    auto r = Run(script);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const auto lines = testsupport::JsonLines(r.out);
+    std::size_t i = 0;
+    auto next = [&](const char* cmd) -> const json& {
+        static const json none;
+        while (i < lines.size() && lines[i]["cmd"] != cmd) ++i;
+        return i < lines.size() ? lines[i++] : none;
+    };
+    json sound;
+    for (const Case& c : cases) {
+        for (const bool damaged : {false, true}) {
+            SCOPED_TRACE(std::string(c.key) + (damaged ? std::string(" ") + c.bad : " as stored"));
+            EXPECT_EQ(next("restart")["ok"], true);
+            if (c.look) {
+                EXPECT_EQ(next("get")[c.field], damaged ? c.fallback : c.stored) << c.look;
+            }
+            // The counters read as with the sound value (which the probe may have moved).
+            const json& state = next("state");
+            if (!damaged) sound = state;
+            for (const char* field : {"coins", "hints", "lastLevel"}) EXPECT_EQ(state[field], sound[field]) << field;
+            const json& log = next("log");
+            bool named = false;
+            for (const auto& l : log["lines"])
+                named = named || (l["level"] == "error" &&
+                                  l["text"].get<std::string>().find(std::string("'") + c.key) != std::string::npos);
+            EXPECT_EQ(named, damaged) << log.dump();
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/foundation/SectionSettings.h"
 
 namespace KORVANE {
 
@@ -46,8 +47,9 @@ void CrossAdsManager::Describe(engine::TypeInfo<CrossAdsManager>& t) {
 }
 
 int CrossAdsManager::CrossAdsTotal() {
-    engine::KeyValueStore* s = Store();
-    return s ? s->GetInt(CROSS_ADS_TOTAL, 0) : 0;
+    // Every show walks the stored records up to the total: a damaged total in the
+    // billions would hang the menu, so one beyond any house-ad list reads as none.
+    return Store() ? SectionSettings::GetIntInRange(CROSS_ADS_TOTAL, 0, 0, kMaxStoredGames) : 0;
 }
 
 void CrossAdsManager::CrossAdsTotal(int total) {
@@ -65,7 +67,11 @@ std::optional<CrossAdsInfo> CrossAdsManager::LoadCrossAdsInfo(int index) {
     const std::string text = s->GetString(CROSS_ADS_INFO + std::to_string(index), "");
     if (text.empty()) return std::nullopt;
     auto info = CrossAdsInfo::FromJson(text);
-    if (!info) engine::Log::Error("Can't load Cross Ads Info");
+    if (!info) {
+        engine::Log::Error("Stored '" + std::string(CROSS_ADS_INFO) + std::to_string(index) +
+                           "' is not a house-ad record; it counts as none");
+        engine::Log::Error("Can't load Cross Ads Info");
+    }
     return info;
 }
 
@@ -135,6 +141,11 @@ void CrossAdsManager::UpdateList(const std::string& item) {
     if (item.empty()) return;
     // The list of this run is the latest value's: a second value replaces it, it does not pile onto it.
     listCrossAdsInfo = ParseCrossAdsList(item);
+    if (listCrossAdsInfo.size() > static_cast<std::size_t>(kMaxStoredGames)) {
+        engine::Log::Warning("The house-ad list names " + std::to_string(listCrossAdsInfo.size()) + " games; the first " +
+                             std::to_string(kMaxStoredGames) + " are kept");
+        listCrossAdsInfo.resize(static_cast<std::size_t>(kMaxStoredGames));
+    }
     if (!listCrossAdsInfo.empty()) CrossAdsTotal(static_cast<int>(listCrossAdsInfo.size()));
     for (int index = 0; index < static_cast<int>(listCrossAdsInfo.size()); ++index) {
         const CrossAdsInfo& listed = listCrossAdsInfo[static_cast<std::size_t>(index)];

@@ -27,6 +27,8 @@ class CrossAdsManager : public Singleton<CrossAdsManager> {
 public:
     static constexpr const char* CROSS_ADS_INFO = "CROSS_ADS_INFO";
     static constexpr const char* CROSS_ADS_TOTAL = "CROSS_ADS_TOTAL";
+    // More games than any house-ad list holds; a stored total above it is damage.
+    static constexpr int kMaxStoredGames = 1000;
 
     engine::Ref<CrossAdsPanel> crossAdsPanel;
     engine::Ref<engine::VideoPlayer> videoPlayer;
