@@ -20,6 +20,11 @@ inline void Quiet() {
     engine::Log::Clear();
 }
 
+// Drops what an input logged before the input ends: lines kept past it look to
+// libFuzzer like a leak, and it then runs a full leak check after every such
+// input, which makes the run a hundred times slower.
+inline void ForgetLog() { engine::Log::Clear(); }
+
 }  // namespace fuzzsupport
 
 #define FUZZ_CHECK(cond, detail)                             \

@@ -30,5 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(back.has_value() && back->id == g.id && back->ToJson() == g.ToJson(), text + " -> " + g.ToJson());
     }
     (void)KORVANE::CrossAdsInfo::FromJson(text);  // a damaged stored record: no crash, nothing read
+    fuzzsupport::ForgetLog();
     return 0;
 }

@@ -93,5 +93,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                 "use_full_collapsible_banner", "backup_network", "unknown"})
             Apply(key, text);
     }
+    fuzzsupport::ForgetLog();
     return 0;
 }
