@@ -19,6 +19,13 @@ namespace {
 
 class BadStoredData : public testsupport::BinaryTest {};
 
+// True when an error line of a `log` answer holds `text` (a key in quotes, as the game names it).
+bool AnErrorLineHas(const json& log, const std::string& text) {
+    for (const auto& l : log["lines"])
+        if (l["level"] == "error" && l["text"].get<std::string>().find(text) != std::string::npos) return true;
+    return false;
+}
+
 struct Case {
     const char* key;
     const char* bad;        // the rest of a setpref line: type and value
@@ -88,10 +95,7 @@ TEST_F(BadStoredData, EachKeyReadAtStartUpFallsBackAloneWithAnErrorNamingIt) {
         for (const auto& [field, value] : kBaselineState)
             EXPECT_EQ(state[field], c.field && field == std::string(c.field) ? c.expected : json(value)) << field;
         const json& log = next("log");
-        bool named = false;
-        for (const auto& l : log["lines"])
-            named = named || (l["level"] == "error" && l["text"].get<std::string>().find(std::string("'") + c.key + "'") !=
-                                                           std::string::npos);
+        const bool named = AnErrorLineHas(log, std::string("'") + c.key + "'");
         EXPECT_TRUE(named) << "no error line names " << c.key << ": " << log.dump();
     }
 }
@@ -131,10 +135,7 @@ TEST_F(BadStoredData, TheRatingAndAngerKeysFallBackWhenTheLevelIsWon) {
         EXPECT_TRUE(cardOpen) << "the card is due at level 6 with the defaults: " << state.dump();
         EXPECT_EQ(prefs["values"]["RateLevelKey"]["value"], 6);
         EXPECT_EQ(prefs["values"]["AmountAngryWinLevel"]["value"], c.points);
-        bool named = false;
-        for (const auto& l : log["lines"])
-            named = named || (l["level"] == "error" && l["text"].get<std::string>().find(std::string("'") + c.key + "'") !=
-                                                           std::string::npos);
+        const bool named = AnErrorLineHas(log, std::string("'") + c.key + "'");
         EXPECT_TRUE(named) << "no error line names " << c.key << ": " << log.dump();
     }
 }
@@ -172,11 +173,7 @@ TEST_F(BadStoredData, AHandEditedStoreOpensCleanlyAndItsBadRowsReadAsAbsent) {
     const json& values = lines[1]["values"];
     for (const char* gone : {"SkipKey", "PowerUpKey", "LastLevelKey", "Volume", "Big", "Name", "Odd"}) {
         EXPECT_FALSE(values.contains(gone)) << gone;
-        bool named = false;
-        for (const auto& l : lines[2]["lines"])
-            named = named || (l["level"] == "error" && l["text"].get<std::string>().find(std::string("'") + gone + "'") !=
-                                                           std::string::npos);
-        EXPECT_TRUE(named) << "no error names " << gone;
+        EXPECT_TRUE(AnErrorLineHas(lines[2], std::string("'") + gone + "'")) << "no error names " << gone;
     }
     EXPECT_EQ(lines[5]["skips"], 2) << "a damaged row is simply written over";
     for (const auto& e : std::filesystem::directory_iterator(dataDir))
@@ -274,10 +271,7 @@ TEST_F(BadStoredData, EachDailyKeyFallsBackAloneWithAnErrorNamingIt) {
         EXPECT_EQ(chest100["sprite"], c.shown.chest100);
         const json& log = next("log");
         if (!*c.bad) continue;
-        bool named = false;
-        for (const auto& l : log["lines"])
-            named = named || (l["level"] == "error" && l["text"].get<std::string>().find(std::string("'") + c.key + "'") !=
-                                                           std::string::npos);
+        const bool named = AnErrorLineHas(log, std::string("'") + c.key + "'");
         EXPECT_TRUE(named) << "no error line names " << c.key << ": " << log.dump();
     }
 }
@@ -399,10 +393,7 @@ TEST_F(BadStoredData, EachKeyReadByAScreenFallsBackAloneWithAnErrorNamingIt) {
             if (!damaged) sound = state;
             for (const char* field : {"coins", "hints", "lastLevel"}) EXPECT_EQ(state[field], sound[field]) << field;
             const json& log = next("log");
-            bool named = false;
-            for (const auto& l : log["lines"])
-                named = named || (l["level"] == "error" &&
-                                  l["text"].get<std::string>().find(std::string("'") + c.key) != std::string::npos);
+            const bool named = AnErrorLineHas(log, std::string("'") + c.key);
             EXPECT_EQ(named, damaged) << log.dump();
         }
     }
