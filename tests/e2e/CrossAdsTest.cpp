@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "tests/support/BinaryFixture.h"
+#include "tests/support/LocalHttpServer.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -31,14 +32,11 @@ protected:
             ++requests;
             res.set_content(clip, "video/mp4");
         });
-        port = server.bind_to_any_port("127.0.0.1");
+        port = testsupport::ServeLocally(server, thread);
         ASSERT_GT(port, 0);
-        thread = std::thread([this] { server.listen_after_bind(); });
-        while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     void TearDown() override {
-        server.stop();
-        if (thread.joinable()) thread.join();
+        testsupport::StopServing(server, thread);
         BinaryTest::TearDown();
     }
     testsupport::ProcessResult RunMenu(const std::string& script, std::vector<std::string> extra = {}) {

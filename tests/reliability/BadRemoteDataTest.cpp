@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "tests/support/BinaryFixture.h"
+#include "tests/support/LocalHttpServer.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -115,15 +116,12 @@ protected:
         server.Get("/video/big.mp4", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(33u << 20, 'v'), "video/mp4");
         });
-        port = server.bind_to_any_port("127.0.0.1");
+        port = testsupport::ServeLocally(server, thread);
         ASSERT_GT(port, 0);
-        thread = std::thread([this] { server.listen_after_bind(); });
-        while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     void TearDown() override {
         stopping = true;
-        server.stop();
-        if (thread.joinable()) thread.join();
+        testsupport::StopServing(server, thread);
         BinaryTest::TearDown();
     }
     std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }

@@ -19,6 +19,18 @@ namespace {
 
 class BadStoredData : public testsupport::BinaryTest {};
 
+// Reads a run's answers front to back: each call gives the next answer to `cmd`
+// (null once there is none), skipping the answers to other commands.
+struct AnswersInOrder {
+    const std::vector<json>& lines;
+    std::size_t i = 0;
+    const json& operator()(const char* cmd) {
+        static const json none;
+        while (i < lines.size() && lines[i]["cmd"] != cmd) ++i;
+        return i < lines.size() ? lines[i++] : none;
+    }
+};
+
 // True when an error line of a `log` answer holds `text` (a key in quotes, as the game names it).
 bool AnErrorLineHas(const json& log, const std::string& text) {
     for (const auto& l : log["lines"])
@@ -77,12 +89,7 @@ TEST_F(BadStoredData, EachKeyReadAtStartUpFallsBackAloneWithAnErrorNamingIt) {
     auto r = Run(script, {"--level", "1"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     const auto lines = testsupport::JsonLines(r.out);
-    std::size_t i = 0;
-    auto next = [&](const char* cmd) -> const json& {
-        static const json none;
-        while (i < lines.size() && lines[i]["cmd"] != cmd) ++i;
-        return i < lines.size() ? lines[i++] : none;
-    };
+    AnswersInOrder next{lines};
     const json& base = next("state");
     for (const auto& [field, value] : kBaselineState) EXPECT_EQ(base[field], value) << field;
     next("log");
@@ -247,12 +254,7 @@ TEST_F(BadStoredData, EachDailyKeyFallsBackAloneWithAnErrorNamingIt) {
     auto r = Run(script, {"--clock", "2027-01-05T12:00:00+01:00"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     const auto lines = testsupport::JsonLines(r.out);
-    std::size_t i = 0;
-    auto next = [&](const char* cmd) -> const json& {
-        static const json none;
-        while (i < lines.size() && lines[i]["cmd"] != cmd) ++i;
-        return i < lines.size() ? lines[i++] : none;
-    };
+    AnswersInOrder next{lines};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " " + c.bad);
         EXPECT_EQ(next("restart")["ok"], true);
@@ -374,12 +376,7 @@ TEST_F(BadStoredData, EachKeyReadByAScreenFallsBackAloneWithAnErrorNamingIt) {
     auto r = Run(script);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     const auto lines = testsupport::JsonLines(r.out);
-    std::size_t i = 0;
-    auto next = [&](const char* cmd) -> const json& {
-        static const json none;
-        while (i < lines.size() && lines[i]["cmd"] != cmd) ++i;
-        return i < lines.size() ? lines[i++] : none;
-    };
+    AnswersInOrder next{lines};
     json sound;
     for (const Case& c : cases) {
         for (const bool damaged : {false, true}) {

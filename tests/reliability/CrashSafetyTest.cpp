@@ -366,6 +366,15 @@ std::vector<json> Worn(const std::set<std::string>& ids) {
     return entries;
 }
 
+// What winning one of the spin-only items may change: it is owned and worn.
+void MayWinASpinItem(Changes& may) {
+    const auto [hats, skins] = SpinItems();
+    may["ListBallActivesKey"] = Owns(hats);
+    may["ListPetActivesKey"] = Owns(skins);
+    may["CurrentBallDataKey"] = To(Worn(hats));
+    may["CurrentPetDataKey"] = To(Worn(skins));
+}
+
 // One spin for a video, its prize paid, the popup closed: any one piece of the wheel.
 void SpinOnce(std::vector<Command>& s) {
     std::map<std::string, std::set<int>> amounts;
@@ -377,11 +386,7 @@ void SpinOnce(std::vector<Command>& s) {
     ASSERT_FALSE(amounts.empty()) << "the wheel's pieces were not found";
     Changes may;
     for (const auto& [key, set] : amounts) may[key] = Adds(set);
-    const auto [hats, skins] = SpinItems();
-    may["ListBallActivesKey"] = Owns(hats);
-    may["ListPetActivesKey"] = Owns(skins);
-    may["CurrentBallDataKey"] = To(Worn(hats));
-    may["CurrentPetDataKey"] = To(Worn(skins));
+    MayWinASpinItem(may);
     Step(s, {"tap @menu.spin", "wait 1", "ads reward", "tap @spin.spin", "wait 15", "tap @spin.close", "wait 0.5"}, may);
 }
 
@@ -399,11 +404,7 @@ void ClaimDaily(std::vector<Command>& s) {
     ASSERT_FALSE(days.empty()) << "the calendar's days were not found";
     Changes may = {{"LastReward", To(days)}, {"LastRewardTime", Anything()}};
     for (const auto& [key, set] : amounts) may[key] = Adds(set);
-    const auto [hats, skins] = SpinItems();
-    may["ListBallActivesKey"] = Owns(hats);
-    may["ListPetActivesKey"] = Owns(skins);
-    may["CurrentBallDataKey"] = To(Worn(hats));
-    may["CurrentPetDataKey"] = To(Worn(skins));
+    MayWinASpinItem(may);
     Step(s, {"tap @menu.daily", "tap @daily.tab.reward", "tap @daily.close", "wait 0.5"}, may);
 }
 

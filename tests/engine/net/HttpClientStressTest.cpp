@@ -18,6 +18,7 @@
 #include "engine/net/HttpClient.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/Process.h"
+#include "tests/support/LocalHttpServer.h"
 
 namespace fs = std::filesystem;
 
@@ -54,15 +55,12 @@ protected:
             });
         });
         server.new_task_queue = [] { return new httplib::ThreadPool(16); };
-        port = server.bind_to_any_port("127.0.0.1");
+        port = testsupport::ServeLocally(server, thread);
         ASSERT_GT(port, 0);
-        thread = std::thread([this] { server.listen_after_bind(); });
-        while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     void TearDown() override {
         stopping = true;
-        server.stop();
-        if (thread.joinable()) thread.join();
+        testsupport::StopServing(server, thread);
         EngineTest::TearDown();
         fs::remove_all(dir);
     }

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "tests/sdk/SdkFixture.h"
+#include "tests/support/LocalHttpServer.h"
 
 namespace {
 using sdk::TaskStatus;
@@ -157,13 +158,10 @@ struct LocalServer {
     std::thread thread;
     int port = 0;
     void Start() {
-        port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        port = testsupport::ServeLocally(server, thread);
     }
     ~LocalServer() {
-        server.stop();
-        if (thread.joinable()) thread.join();
+        testsupport::StopServing(server, thread);
     }
 };
 

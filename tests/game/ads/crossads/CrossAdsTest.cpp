@@ -28,6 +28,7 @@
 #include "game/ads/crossads/CrossAdsManager.h"
 #include "game/services/Bridge.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/LocalHttpServer.h"
 
 namespace fs = std::filesystem;
 using KORVANE::CrossAdsInfo;
@@ -76,16 +77,13 @@ protected:
                 return true;
             });
         });
-        port = server.bind_to_any_port("127.0.0.1");
+        port = testsupport::ServeLocally(server, thread);
         ASSERT_GT(port, 0);
-        thread = std::thread([this] { server.listen_after_bind(); });
-        while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         BuildScene();
     }
     void TearDown() override {
         stopping = true;
-        server.stop();
-        if (thread.joinable()) thread.join();
+        testsupport::StopServing(server, thread);
         GameTest::TearDown();
         engine::Application::SetOpener(nullptr);
         engine::Reachability::SetOverride(std::nullopt);
