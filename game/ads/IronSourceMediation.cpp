@@ -31,7 +31,14 @@ void IronSourceMediation::EnableTestSuite() {
 
 void IronSourceMediation::LaunchTestSuite() {
     if (appKey.empty()) return;
-    engine::Log::Debug("IronSource test suite opened");
+    sdk::ads::RewardedAdSdk* ads = Sdk();
+    if (!ads) {
+        engine::Log::Debug("IronSource test suite cannot open: the SDK is not available");
+        return;
+    }
+    ads->OpenDebugTool([](const std::string& error) {
+        if (!error.empty()) engine::Log::Debug("IronSource test suite cannot open: " + error);
+    });
 }
 
 void IronSourceMediation::Initialize() {
