@@ -1,8 +1,6 @@
 // The sound manager through the null audio backend and the frame loop: the
 // switches, the master switch, one-shots, the music pools with their
 // cross-fades, and the ducking of the music.
-#include "game/ui/SoundManager.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +12,7 @@
 #include "game/foundation/SectionSettings.h"
 #include "game/level/DragInteractions.h"
 #include "game/level/LevelSound.h"
+#include "game/ui/SoundManager.h"
 #include "tests/support/LevelFixture.h"
 
 namespace {
@@ -64,10 +63,11 @@ protected:
         return m;
     }
     engine::NullAudioBackend& audio() { return *engine::AudioSystem::Current()->nullBackend(); }
-    std::vector<engine::PlayedSound> PlayedFrom(const std::string& folder) {
-        std::vector<engine::PlayedSound> out;
-        for (const auto& p : audio().played())
-            if (p.clip.rfind(folder, 0) == 0) out.push_back(p);
+    // The starts of clips under `folder`, as the backend's record has them.
+    std::vector<engine::SoundEvent> PlayedFrom(const std::string& folder) {
+        std::vector<engine::SoundEvent> out;
+        for (const auto& p : audio().record().events())
+            if (p.kind == engine::SoundEvent::Kind::Start && p.clip.rfind(folder, 0) == 0) out.push_back(p);
         return out;
     }
     std::size_t MusicStarts() { return PlayedFrom("Music/").size(); }
@@ -111,7 +111,7 @@ TEST_F(SoundManagerTest, SwitchesSilenceEffectsAndMusicIndependentlyAndPersist) 
         EXPECT_EQ(store().GetInt("MusicKey", -1), c.music ? 1 : 0);
         scene().Destroy(&first->gameObject());
         Frame(1);
-        audio().ClearPlayed();
+        audio().record().Clear();
 
         SoundManager* m = Make();  // the next run
         EXPECT_EQ(m->SoundEnable(), c.sound);
@@ -125,7 +125,7 @@ TEST_F(SoundManagerTest, SwitchesSilenceEffectsAndMusicIndependentlyAndPersist) 
         EXPECT_EQ(LevelSound::SoundOn(), c.sound);
         scene().Destroy(&m->gameObject());
         Frame(1);
-        audio().ClearPlayed();
+        audio().record().Clear();
     }
 }
 
@@ -381,9 +381,9 @@ TEST_F(SoundManagerTest, TheGameSceneWiresTheManager) {
                       SoundManager::MusicPool::SelectLevel, SoundManager::MusicPool::Shop})
         EXPECT_FALSE(m->Pool(pool).empty());
     EXPECT_EQ(m->listMusicGamePlay.size(), 2u);
-    for (const auto& clip : {m->mainButton, m->settingButton, m->winFinalPopup, m->buttonDailyBonusCollect,
-                             m->dragItem, m->SellectItemOnShop, m->ShopGiftShow, m->shopPopup, m->ShopCoin,
-                             m->BtnStartSpin, m->spinFx, m->spinCollectItem, m->roomPopup, m->winPopup})
+    for (const auto& clip : {m->mainButton, m->settingButton, m->winFinalPopup, m->buttonDailyBonusCollect, m->dragItem,
+                             m->SellectItemOnShop, m->ShopGiftShow, m->shopPopup, m->ShopCoin, m->BtnStartSpin,
+                             m->spinFx, m->spinCollectItem, m->roomPopup, m->winPopup})
         EXPECT_NE(clip, nullptr);
     m->PlayAudioClip(m->mainButton);
     m->PlayNextPageLevel();
@@ -402,7 +402,8 @@ protected:
     }
     std::size_t DragSounds() {
         std::size_t n = 0;
-        for (const auto& p : engine::AudioSystem::Current()->nullBackend()->played()) n += p.clip == "Sounds/drag_item";
+        for (const auto& p : engine::AudioSystem::Current()->backend().record().events())
+            n += p.kind == engine::SoundEvent::Kind::Start && p.clip == "Sounds/drag_item";
         return n;
     }
 };
