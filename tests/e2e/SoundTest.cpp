@@ -1,6 +1,6 @@
 // Sound through the binary, as a script hears it with `sounds`: the music of
-// each screen across the menu, the HUD and the level list, the click of a
-// button, and the same record in a window on the sound device.
+// each screen across the menu, the HUD and the level list (after a win too),
+// the click of a button, and the same record in a window on the sound device.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +10,7 @@
 #include "tests/support/GameScript.h"
 
 using nlohmann::json;
+using testsupport::LevelScript;
 
 namespace {
 
@@ -29,6 +30,34 @@ protected:
         return s["event"].get<std::string>() + " " + s["clip"].get<std::string>();
     }
 };
+
+// A new player wins level 1, takes the win popup's level-list button, then
+// goes back to the menu. The win's close of the HUD stops the music; the list's
+// track starts while that stop still fades out, and must keep playing, and so
+// must the menu's after it.
+TEST_F(Sound, AfterAWinTheListsAndTheMenusTracksKeepPlaying) {
+    const std::string script = std::string(kLoading) + LevelScript(1) +
+                               "wait 1.6\nsounds\ntap @win.selectlevel\nwait 4\nsounds\nstate\n"
+                               "tap @list.back\nwait 4\nsounds\nstate\nlog\n";
+    auto a = Answers(script);
+    EXPECT_TRUE(Open(Nth(a, "state", 0), "SelectLevel")) << Nth(a, "state", 0);
+    EXPECT_TRUE(Open(Nth(a, "state", 1), "MainMenu")) << Nth(a, "state", 1);
+
+    // What the list and the menu played, after the win popup was up.
+    const json list = Nth(a, "sounds", 1), menu = Nth(a, "sounds", 2);
+    auto musicOf = [](const json& answer) {
+        std::vector<std::string> lines;
+        for (const json& s : answer["sounds"])
+            if (s["channel"] == "music") lines.push_back(Line(s));
+        return lines;
+    };
+    EXPECT_EQ(musicOf(list), (std::vector<std::string>{"start Music/select_level_1"})) << list;
+    // The list's track cross-fades into the menu's, which then plays on.
+    EXPECT_EQ(musicOf(menu), (std::vector<std::string>{"stop Music/select_level_1", "start Music/main_menu_1"}))
+        << menu;
+    const json log = Nth(a, "log", 0);
+    for (const json& l : log["lines"]) EXPECT_NE(l["level"], "error") << l;
+}
 
 // Menu, HUD, level list, menu: each change cross-fades, so the old track
 // stops and the new one starts together, silent, at the fade's midpoint.

@@ -292,6 +292,47 @@ TEST_F(SoundManagerTest, MusicOnAfterAFullStopStartsAMenuTrackAtOnce) {
     EXPECT_FALSE(m->coFadeBackgroundSound.IsRunning());
 }
 
+// A screen that closes stops the music; the next one may start a track while
+// that stop's fade still runs. Whatever the fade had reached, the new track
+// plays on at full volume: the fade's midpoint must not stop it.
+TEST_F(SoundManagerTest, ATrackStartedDuringAStopsFadeKeepsPlaying) {
+    struct Case {
+        float afterFirstStop;  // from the first stop to the second
+        float beforeTrack;     // from the second stop to the new track
+    };
+    // The first stop's fade still coming back up, or long over; the new track
+    // in the same frame as the second stop, or half way down its fade.
+    for (const Case c : {Case{1.3f, 0}, Case{3, 0}, Case{1.3f, 0.5f}, Case{3, 0.5f}}) {
+        SCOPED_TRACE(testing::Message() << c.afterFirstStop << " s, then " << c.beforeTrack << " s");
+        SoundManager* m = Make();
+        m->PlayBackgroundSound(SoundManager::MusicPool::GamePlay);
+        m->StopBackgroundSound();  // the win closes the HUD
+        Seconds(c.afterFirstStop);
+        ASSERT_EQ(m->backgroundSound->clip, nullptr) << "the first stop's midpoint came";
+        m->StopBackgroundSound();  // the list's button closes the HUD again ...
+        Seconds(c.beforeTrack);
+        m->PlayBackgroundSound(SoundManager::MusicPool::SelectLevel);  // ... and opens the list
+        EXPECT_FALSE(m->coFadeBackgroundSound.IsRunning());
+        EXPECT_EQ(Volume(m), 1);
+        audio().record().Clear();
+        Seconds(3);
+        ASSERT_NE(MusicVoice(), nullptr);
+        EXPECT_EQ(MusicVoice()->clip, "Music/select_level_1");
+        EXPECT_FLOAT_EQ(MusicVoice()->volume, 1);
+        EXPECT_TRUE(audio().record().events().empty()) << "nothing stopped or restarted it";
+
+        // Back to the menu: the list's close and the menu's track cross-fade as before.
+        m->StopBackgroundSound();
+        m->PlayBackgroundSound(SoundManager::MusicPool::MainMenu);
+        Seconds(2.1f);
+        ASSERT_NE(MusicVoice(), nullptr);
+        EXPECT_EQ(MusicVoice()->clip, "Music/main_menu_1");
+        EXPECT_EQ(Volume(m), 1);
+        scene().Destroy(&m->gameObject());
+        Frame(1);
+    }
+}
+
 TEST_F(SoundManagerTest, ControlBGMDucksOverASecondAndRestoresAfterTheGivenTime) {
     SoundManager* m = Make();
     m->PlayBackgroundSound(SoundManager::MusicPool::GamePlay);
