@@ -101,16 +101,12 @@ void AdmobMediation::ShowRewardedAd(Callback<> onCompleted) {
 
 void AdmobMediation::OpenAdInspector() {
     engine::Log::Debug("Opening ad Inspector.");
-    auto report = [](const std::string& error) {
+    OpenDebugTool([](const std::string& error) {
         if (error.empty())
             engine::Log::Debug("Ad Inspector opened successfully.");
         else
             engine::Log::Debug("Ad Inspector failed to open with error: " + error);
-    };
-    if (sdk::ads::RewardedAdSdk* ads = Sdk())
-        ads->OpenDebugTool(report);
-    else
-        report("the ad network SDK is not available");
+    });
 }
 
 }  // namespace KORVANE

@@ -30,15 +30,7 @@ void IronSourceMediation::EnableTestSuite() {
 }
 
 void IronSourceMediation::LaunchTestSuite() {
-    if (appKey.empty()) return;
-    sdk::ads::RewardedAdSdk* ads = Sdk();
-    if (!ads) {
-        engine::Log::Debug("IronSource test suite cannot open: the SDK is not available");
-        return;
-    }
-    ads->OpenDebugTool([](const std::string& error) {
-        if (!error.empty()) engine::Log::Debug("IronSource test suite cannot open: " + error);
-    });
+    if (!appKey.empty()) OpenDebugTool("IronSource test suite");
 }
 
 void IronSourceMediation::Initialize() {

@@ -98,16 +98,7 @@ void MAXMediation::ShowRewardedAd(Callback<> onCompleted) {
     if (sdk::ads::RewardedAdSdk* ads = Sdk()) ads->ShowRewarded(rewardedAdUnitId, "");
 }
 
-void MAXMediation::ShowMediationDebugger() {
-    sdk::ads::RewardedAdSdk* ads = Sdk();
-    if (!ads) {
-        engine::Log::Debug("MAX mediation debugger cannot open: the SDK is not available");
-        return;
-    }
-    ads->OpenDebugTool([](const std::string& error) {
-        if (!error.empty()) engine::Log::Debug("MAX mediation debugger cannot open: " + error);
-    });
-}
+void MAXMediation::ShowMediationDebugger() { OpenDebugTool("MAX mediation debugger"); }
 
 void MAXMediation::OnRevenuePaid(const sdk::ads::PaidRevenue& paid) {
     ReportMediationRevenue(adsbuild::kMaxPlatform, adsbuild::kMaxAttributionSource, paid.network, paid.adUnit,
