@@ -2,12 +2,10 @@
 // cross-fades and ducks (both write the music volume every frame).
 #include <benchmark/benchmark.h>
 
-#include "bench/GameSceneRun.h"
-
 #include <filesystem>
 
+#include "bench/GameSceneRun.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Template.h"
@@ -27,12 +25,12 @@ void BM_ClickSound(benchmark::State& state) {
         state.SkipWithError("no sound manager in the game scene");
         return;
     }
-    engine::NullAudioBackend* audio = engine::AudioSystem::Current()->nullBackend();
+    engine::SoundRecord& record = engine::AudioSystem::Current()->backend().record();
     for (auto _ : state) {
         run.sound->PlayAudioClip(run.sound->mainButton);
         state.PauseTiming();
         run.sound->audioSource->Stop();
-        audio->ClearPlayed();
+        record.Clear();
         state.ResumeTiming();
     }
 }

@@ -606,19 +606,6 @@ def fx_win_popup(rng, sr):
     return x
 
 
-def fx_coin_fly(rng, sr):
-    return coin_hit(hz("E7"), sr, 0.02)
-
-
-def fx_coin_land(rng, sr):
-    x = zeros(samples(0.3, sr))
-    mix_into(x, coin_hit(hz("C7"), sr, 0.06), 0, 0.6)
-    mix_into(x, coin_hit(hz("G7"), sr, 0.04), samples(0.03, sr), 0.3)
-    thud = partials_tone(hz("C4"), 0.08, sr, [(1, 1, 0.03)], 0.001, 0.01)
-    mix_into(x, thud, 0, 0.3)
-    return x
-
-
 # ==========================================================================
 # Level effects
 
@@ -1205,8 +1192,6 @@ CLIPS = [
     ("Sounds", "room_popup", fx_room_popup, SR_FX, 20, None),
     ("Sounds", "page_turn", fx_page_turn, SR_FX, 15, None),
     ("Sounds", "win_popup", fx_win_popup, SR_FX, 25, None),
-    ("Sounds", "coin_fly", fx_coin_fly, SR_FX, 10, None),
-    ("Sounds", "coin_land", fx_coin_land, SR_FX, 15, None),
     ("Sounds/level", "level_win", fx_level_win, SR_FX, 40, None),
     ("Sounds/level", "level_lose", fx_level_lose, SR_FX, 40, None),
     ("Sounds/level", "correct", fx_correct, SR_FX, 25, None),

@@ -131,7 +131,7 @@ class GeneratorTest(unittest.TestCase):
 
     def test_one_shots_start_and_end_silent_under_the_peak(self):
         limit = int(round(gen_sounds.PEAK * 32767))
-        for name in ("button_click", "tap", "coin_fly", "drag_item"):
+        for name in ("button_click", "tap", "settings_button", "drag_item"):
             with self.subTest(name):
                 channels, rate, x = _samples(gen_sounds.render(self.clip(name)))
                 self.assertEqual((channels, rate), (1, gen_sounds.SR_FX))

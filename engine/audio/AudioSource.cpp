@@ -30,7 +30,7 @@ void AudioSource::Play() {
         return;
     }
     if (main_.id) b->Stop(main_.id);
-    main_ = Voice{b->Play(*clip, PlayRequest{EffectiveVolume(1), pitch, loop, false}), 1};
+    main_ = Voice{b->Play(*clip, PlayRequest{EffectiveVolume(1), pitch, loop, false, channel}), 1};
     pausedByCall_ = false;
     syncedVolume_ = volume;
     syncedMute_ = mute;
@@ -45,7 +45,7 @@ void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale) {
         return;
     }
     Forget();
-    const VoiceId id = b->Play(*oneShot, PlayRequest{EffectiveVolume(volumeScale), pitch, false, true});
+    const VoiceId id = b->Play(*oneShot, PlayRequest{EffectiveVolume(volumeScale), pitch, false, true, channel});
     if (!id) return;
     shots_.push_back(Voice{id, volumeScale});
     if (pausedByFocus_) b->SetPaused(id, true);

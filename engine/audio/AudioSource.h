@@ -2,8 +2,10 @@
 // Plays clips from a scene object. `Play` plays `clip` (cutting off what the
 // last `Play` started); `PlayOneShot` mixes a clip over whatever is playing.
 // Volume and mute apply to everything the source plays, also while it plays.
+// `channel` says which mix it plays into (effect or music), as the sound
+// record reports it.
 //
-//   { "type": "AudioSource", "clip": "Sounds/music1", "loop": true, "volume": 0.8 }
+//   { "type": "AudioSource", "clip": "Sounds/music1", "loop": true, "volume": 0.8, "channel": "music" }
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
@@ -20,6 +22,7 @@ public:
     bool loop = false;
     bool playOnAwake = true;  // play `clip` each time the source becomes active
     bool mute = false;        // silent, but still playing
+    AudioChannel channel = AudioChannel::Effect;
 
     // Play and PlayOneShot do nothing while the source is disabled or its object inactive.
     void Play();
@@ -37,6 +40,7 @@ public:
             .Field("loop", &AudioSource::loop)
             .Field("playOnAwake", &AudioSource::playOnAwake)
             .Field("mute", &AudioSource::mute)
+            .Field("channel", &AudioSource::channel)
             .Method("Play", &AudioSource::Play)
             .Method("Stop", &AudioSource::Stop)
             .Method("Pause", &AudioSource::Pause)

@@ -50,7 +50,7 @@ Mix_Chunk* MixerAudioBackend::ChunkFor(const AudioClip& clip) {
     return chunk;
 }
 
-VoiceId MixerAudioBackend::Play(const AudioClip& clip, const PlayRequest& r) {
+VoiceId MixerAudioBackend::StartVoice(const AudioClip& clip, const PlayRequest& r) {
     Mix_Chunk* chunk = ChunkFor(clip);
     if (!chunk) return 0;
     int channel = Mix_PlayChannel(-1, chunk, r.loop ? -1 : 0);
@@ -75,7 +75,7 @@ int MixerAudioBackend::ChannelOf(VoiceId voice) const {
     return -1;
 }
 
-void MixerAudioBackend::Stop(VoiceId voice) {
+void MixerAudioBackend::StopVoice(VoiceId voice) {
     const int ch = ChannelOf(voice);
     if (ch < 0) return;
     Mix_HaltChannel(ch);
@@ -91,7 +91,7 @@ void MixerAudioBackend::SetPaused(VoiceId voice, bool paused) {
         Mix_Resume(ch);
 }
 
-void MixerAudioBackend::SetVolume(VoiceId voice, float volume) {
+void MixerAudioBackend::SetVoiceVolume(VoiceId voice, float volume) {
     const int ch = ChannelOf(voice);
     if (ch >= 0) Mix_Volume(ch, MixVolume(volume));
 }

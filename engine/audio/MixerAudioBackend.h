@@ -20,12 +20,14 @@ public:
     ~MixerAudioBackend() override;
 
     const char* name() const override { return "SDL2_mixer"; }
-    // SDL2_mixer has no playback speed: pitch is not heard on the device.
-    VoiceId Play(const AudioClip& clip, const PlayRequest& request) override;
-    void Stop(VoiceId voice) override;
     void SetPaused(VoiceId voice, bool paused) override;
-    void SetVolume(VoiceId voice, float volume) override;
     VoiceState State(VoiceId voice) const override;
+
+protected:
+    // SDL2_mixer has no playback speed: pitch is not heard on the device.
+    VoiceId StartVoice(const AudioClip& clip, const PlayRequest& request) override;
+    void StopVoice(VoiceId voice) override;
+    void SetVoiceVolume(VoiceId voice, float volume) override;
 
 private:
     MixerAudioBackend() = default;

@@ -4,8 +4,7 @@
 
 namespace engine {
 
-VoiceId NullAudioBackend::Play(const AudioClip& clip, const PlayRequest& r) {
-    played_.push_back(PlayedSound{clip.path(), r.volume, r.pitch, r.loop, r.oneShot, clock_});
+VoiceId NullAudioBackend::StartVoice(const AudioClip& clip, const PlayRequest& r) {
     Voice v;
     v.id = next_++;
     v.clip = clip.path();
@@ -18,7 +17,7 @@ VoiceId NullAudioBackend::Play(const AudioClip& clip, const PlayRequest& r) {
     return v.id;
 }
 
-void NullAudioBackend::Stop(VoiceId voice) {
+void NullAudioBackend::StopVoice(VoiceId voice) {
     std::erase_if(voices_, [&](const Voice& v) { return v.id == voice; });
 }
 
@@ -27,7 +26,7 @@ void NullAudioBackend::SetPaused(VoiceId voice, bool paused) {
         if (v.id == voice) v.paused = paused;
 }
 
-void NullAudioBackend::SetVolume(VoiceId voice, float volume) {
+void NullAudioBackend::SetVoiceVolume(VoiceId voice, float volume) {
     for (Voice& v : voices_)
         if (v.id == voice) v.volume = volume;
 }
@@ -44,7 +43,7 @@ VoiceState NullAudioBackend::State(VoiceId voice) const {
     return v->paused ? VoiceState::Paused : VoiceState::Playing;
 }
 
-void NullAudioBackend::Update(float unscaledDelta) {
+void NullAudioBackend::Advance(float unscaledDelta) {
     const double dt = std::max(0.0f, unscaledDelta);
     clock_ += dt;
     for (Voice& v : voices_)

@@ -101,10 +101,12 @@ void AdmobMediation::ShowRewardedAd(Callback<> onCompleted) {
 
 void AdmobMediation::OpenAdInspector() {
     engine::Log::Debug("Opening ad Inspector.");
-    if (Sdk())
-        engine::Log::Debug("Ad Inspector opened successfully.");
-    else
-        engine::Log::Debug("Ad Inspector failed to open with error: the ad network SDK is not available");
+    OpenDebugTool([](const std::string& error) {
+        if (error.empty())
+            engine::Log::Debug("Ad Inspector opened successfully.");
+        else
+            engine::Log::Debug("Ad Inspector failed to open with error: " + error);
+    });
 }
 
 }  // namespace KORVANE

@@ -30,8 +30,7 @@ void IronSourceMediation::EnableTestSuite() {
 }
 
 void IronSourceMediation::LaunchTestSuite() {
-    if (appKey.empty()) return;
-    engine::Log::Debug("IronSource test suite opened");
+    if (!appKey.empty()) OpenDebugTool("IronSource test suite");
 }
 
 void IronSourceMediation::Initialize() {

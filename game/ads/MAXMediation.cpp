@@ -98,7 +98,7 @@ void MAXMediation::ShowRewardedAd(Callback<> onCompleted) {
     if (sdk::ads::RewardedAdSdk* ads = Sdk()) ads->ShowRewarded(rewardedAdUnitId, "");
 }
 
-void MAXMediation::ShowMediationDebugger() { engine::Log::Debug("MAX mediation debugger opened"); }
+void MAXMediation::ShowMediationDebugger() { OpenDebugTool("MAX mediation debugger"); }
 
 void MAXMediation::OnRevenuePaid(const sdk::ads::PaidRevenue& paid) {
     ReportMediationRevenue(adsbuild::kMaxPlatform, adsbuild::kMaxAttributionSource, paid.network, paid.adUnit,

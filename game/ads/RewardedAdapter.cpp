@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "game/foundation/TaskUtil.h"
 #include "sdk/Services.h"
 
@@ -25,6 +26,19 @@ std::function<void(std::function<void()>)> RewardedAdapter::Poster() const {
 
 void RewardedAdapter::After(float seconds, std::function<void()> action) {
     TaskUtil::Delay(this, std::move(action), seconds);
+}
+
+void RewardedAdapter::OpenDebugTool(const std::function<void(const std::string& error)>& done) {
+    if (sdk::ads::RewardedAdSdk* ads = Sdk())
+        ads->OpenDebugTool(done);
+    else if (done)
+        done("the SDK is not available");
+}
+
+void RewardedAdapter::OpenDebugTool(const std::string& tool) {
+    OpenDebugTool([tool](const std::string& error) {
+        if (!error.empty()) engine::Log::Debug(tool + " cannot open: " + error);
+    });
 }
 
 }  // namespace KORVANE

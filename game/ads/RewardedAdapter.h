@@ -36,6 +36,12 @@ protected:
     std::function<void(std::function<void()>)> Poster() const;
     // Runs `action` after `seconds` of game time, unless this adapter is gone by then.
     void After(float seconds, std::function<void()> action);
+    // Opens the SDK's debugging tool; `done` hears the SDK's answer (empty when it
+    // opened), or that there is no SDK to ask.
+    void OpenDebugTool(const std::function<void(const std::string& error)>& done);
+    // The same, for a tool whose opening the adapter does not announce: only a
+    // failure is logged, as "`tool` cannot open: why".
+    void OpenDebugTool(const std::string& tool);
 
 private:
     sdk::AdSdk which_;

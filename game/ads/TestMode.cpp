@@ -1,5 +1,6 @@
 #include "game/ads/TestMode.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
 namespace KORVANE {
@@ -16,13 +17,15 @@ void TestMode::Describe(engine::TypeInfo<TestMode>& t) {
 }
 
 void TestMode::Connect(Callback<> maxDebugger, Callback<> ironSourceTestSuite, Callback<> admobInspector) {
-    handlers_[0] = std::move(maxDebugger);
-    handlers_[1] = std::move(ironSourceTestSuite);
-    handlers_[2] = std::move(admobInspector);
-}
-
-void TestMode::Press(int button) const {
-    if (button >= 0 && button < 3) handlers_[button]();
+    auto wire = [](const engine::Ref<engine::ui::Button>& button, const char* field, Callback<> handler) {
+        if (engine::ui::Button* b = button.get())
+            b->onClick.AddListener([handler = std::move(handler)] { handler(); });
+        else
+            engine::Log::Error(std::string("The ads test panel has no button for ") + field);
+    };
+    wire(btnShowMAXMediationDebugger, "btnShowMAXMediationDebugger", std::move(maxDebugger));
+    wire(btnShowIronSourceTestSuite, "btnShowIronSourceTestSuite", std::move(ironSourceTestSuite));
+    wire(btnShowAdmobAdInspector, "btnShowAdmobAdInspector", std::move(admobInspector));
 }
 
 void TestMode::OnOpen() {

@@ -1,9 +1,11 @@
 #pragma once
 // The developer panel shown when the ad manager's testMode is set: three
-// buttons opening each SDK's debugging tool. The buttons are scene objects
-// until the interface's button component lands; the manager's handlers are
-// held here, and Press() runs one of them as a click would.
+// buttons, each opening one SDK's debugging tool (the first mediation SDK's
+// debugger, the second one's test suite, the ad network's ad inspector). The
+// manager hands its three handlers to Connect, which puts them on the buttons'
+// clicks. The panel sits on a canvas of its own, over every screen.
 #include "engine/core/TypeInfo.h"
+#include "engine/ui/Button.h"
 #include "game/foundation/Callback.h"
 
 namespace KORVANE {
@@ -13,18 +15,13 @@ public:
     static void Describe(engine::TypeInfo<TestMode>& t);
 
     engine::Ref<engine::SceneObject> container;
-    engine::Ref<engine::SceneObject> btnShowMAXMediationDebugger;
-    engine::Ref<engine::SceneObject> btnShowIronSourceTestSuite;
-    engine::Ref<engine::SceneObject> btnShowAdmobAdInspector;
+    engine::Ref<engine::ui::Button> btnShowMAXMediationDebugger;
+    engine::Ref<engine::ui::Button> btnShowIronSourceTestSuite;
+    engine::Ref<engine::ui::Button> btnShowAdmobAdInspector;
 
     void Connect(Callback<> maxDebugger, Callback<> ironSourceTestSuite, Callback<> admobInspector);
-    // 0, 1, 2: the buttons in the order above.
-    void Press(int button) const;
     void OnOpen();
     void OnClose();
-
-private:
-    Callback<> handlers_[3];
 };
 
 }  // namespace KORVANE

@@ -91,7 +91,9 @@ void SoundManager::PlayAudioClip(const engine::AudioClipPtr& clip) {
     if (engine::AudioSource* source = audioSource.get()) source->PlayOneShot(clip, volSound);
 }
 
-void SoundManager::PlayRandomAudioClip(const std::vector<engine::AudioClipPtr>& list) { PlayAudioClip(PickRandom(list)); }
+void SoundManager::PlayRandomAudioClip(const std::vector<engine::AudioClipPtr>& list) {
+    PlayAudioClip(PickRandom(list));
+}
 
 void SoundManager::PlaPlayAudioClipDrag() { PlayAudioClip(dragItem); }
 
@@ -121,6 +123,14 @@ void SoundManager::PlayBackgroundSound(const std::vector<engine::AudioClipPtr>& 
     engine::AudioSource* music = backgroundSound.get();
     if (!music) return;
     if (!music->clip) {
+        // A stop's fade may still be running (a screen closed just before this
+        // one opened): left alone, its midpoint would stop the track started
+        // here. A new track wins over an earlier stop, at the full volume the
+        // fade would have come back to.
+        if (coFadeBackgroundSound.IsRunning()) {
+            StopRoutine(coFadeBackgroundSound);
+            SetMusicVolume(volSound);
+        }
         music->clip = PickRandom(listBg);
         music->Play();
         return;

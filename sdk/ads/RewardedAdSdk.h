@@ -51,6 +51,10 @@ public:
     // Shows the loaded ad: `displayed` and `revenuePaid`, then `rewardEarned`
     // (only when the viewer watched to the end) and `closed`; or `showFailed`.
     virtual void ShowRewarded(const std::string& adUnit, const std::string& placement) = 0;
+    // Opens the SDK's own debugging tool (a mediation debugger, a test suite,
+    // an ad inspector); `done`, if given, runs before this returns with an
+    // empty error when it opened, or what kept it shut.
+    virtual void OpenDebugTool(const std::function<void(const std::string& error)>& done) = 0;
 };
 
 }  // namespace sdk::ads

@@ -66,6 +66,13 @@ bool SimulatedRewardedAdSdk::IsStarted() const {
     return phase_ == Phase::Started;
 }
 
+void SimulatedRewardedAdSdk::OpenDebugTool(const std::function<void(const std::string& error)>& done) {
+    // As the real tools, it needs a started SDK.
+    const std::string error = IsStarted() ? "" : "the SDK has not started";
+    if (error.empty()) engine::Log::Debug(name_ + ": debugging tool opened");
+    if (done) done(error);
+}
+
 int SimulatedRewardedAdSdk::LoadsRequested() const {
     std::lock_guard lock(mutex_);
     return loads_;

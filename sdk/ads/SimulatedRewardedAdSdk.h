@@ -32,6 +32,8 @@ public:
     void LoadRewarded(const std::string& adUnit) override;
     bool IsRewardedReady(const std::string& adUnit) override;
     void ShowRewarded(const std::string& adUnit, const std::string& placement) override;
+    // Shows nothing: writes "<name>: debugging tool opened" once started.
+    void OpenDebugTool(const std::function<void(const std::string& error)>& done) override;
 
     const AdNetworkSettings& settings() const { return settings_; }
     // Loads asked for so far (tests count retries with it).

@@ -1,6 +1,9 @@
 // The ads and services kit in the running game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "tests/support/BinaryFixture.h"
@@ -42,6 +45,44 @@ TEST_F(AdsServices, NetworksFillAndRemoteValuesAreApplied) {
           "OnRewardedAdLoaded", "Fetch completed successfully!", "key: backup_network - 1",
           "Remote value of ad_timeout is not a whole number: 'x'; skipped", "SubscribeAsync completed"})
         EXPECT_NE(lines.find(expected), std::string::npos) << expected << "\n" << lines;
+}
+
+// The ads test panel, in a copy of the game scene with testMode on (the shipped
+// scene keeps it off): each tool button opens its own SDK's debugging tool, and
+// the last button puts the panel away.
+TEST_F(AdsServices, TheTestPanelsButtonsOpenEachSdksDebuggingTool) {
+    std::string scene = testsupport::ReadFile(std::string(TAPSTORY_ASSETS_DIR) + "/Scenes/Game.json");
+    const std::string off = "\"testMode\": false";
+    ASSERT_NE(scene.find(off), std::string::npos) << "the shipped scene keeps test mode off";
+    scene.replace(scene.find(off), off.size(), "\"testMode\": true");
+    const std::string res = testsupport::MakeTempDir("tapstory-testmode");
+    std::filesystem::create_directories(res + "/Scenes");
+    std::ofstream(res + "/Scenes/Game.json") << scene;
+
+    auto r =
+        Run("wait 8\nlog\ntap @testmode.max\ntap @testmode.ironsource\ntap @testmode.admob\nlog\n"
+            "tap @testmode.close\nframes 1\nget @testmode.max\nquit\n",
+            {"--resources", res});
+    auto a = testsupport::JsonLines(r.out);
+    ASSERT_EQ(a.size(), 10u) << r.out;
+    for (std::size_t i = 2; i <= 4; ++i) EXPECT_TRUE(a[i]["ok"]) << a[i];
+    std::vector<std::string> lines;
+    for (const auto& l : a[5]["lines"]) lines.push_back(l["text"]);
+    const std::vector<std::string> expected = {"mediation1: debugging tool opened", "mediation2: debugging tool opened",
+                                               "Opening ad Inspector.", "adNetwork: debugging tool opened",
+                                               "Ad Inspector opened successfully."};
+    std::vector<std::string> tools;
+    for (const std::string& l : lines)
+        if (std::find(expected.begin(), expected.end(), l) != expected.end()) tools.push_back(l);
+    EXPECT_EQ(tools, expected);
+    EXPECT_FALSE(a[8]["ok"]) << "the panel is gone: " << a[8];
+    EXPECT_EQ(r.exitCode, 1) << "only the last get fails";
+    std::filesystem::remove_all(res);
+
+    // The game as shipped has no panel at all.
+    auto shipped = testsupport::JsonLines(Run("wait 1\nget @testmode.max\nquit\n").out);
+    ASSERT_EQ(shipped.size(), 3u);
+    EXPECT_FALSE(shipped[1]["ok"]) << shipped[1];
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Clips: lengths known without a device, the cache, and the device backend
-// itself on SDL's dummy driver (no sound card needed).
+// itself on SDL's dummy driver (no sound card needed), with its sound record.
 #include <gmock/gmock.h>
 
 #include <cstdlib>
@@ -74,6 +74,18 @@ TEST_F(AudioClipTest, DeviceBackendPlaysStopsAndPausesOnTheDummyDriver) {
     mixer->Stop(a);
     EXPECT_EQ(mixer->State(a), engine::VoiceState::Gone);
     EXPECT_EQ(mixer->State(12345), engine::VoiceState::Gone);
+    mixer->Stop(a);  // stopped already: said once
+    // The device keeps the same record as the null backend.
+    const auto record = mixer->record().Take();
+    ASSERT_EQ(record.size(), 3u);
+    EXPECT_EQ(record[0].kind, engine::SoundEvent::Kind::Start);
+    EXPECT_EQ(record[0].clip, "Sounds/music");
+    EXPECT_TRUE(record[0].loop);
+    EXPECT_EQ(record[1].clip, "Sounds/click");
+    EXPECT_TRUE(record[1].oneShot);
+    EXPECT_EQ(record[2].kind, engine::SoundEvent::Kind::Stop);
+    EXPECT_EQ(record[2].clip, "Sounds/music");
+    EXPECT_FLOAT_EQ(record[2].volume, 0.2f) << "as it was last heard";
     mixer.reset();
     unsetenv("SDL_AUDIODRIVER");
 }

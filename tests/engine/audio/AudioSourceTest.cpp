@@ -1,5 +1,6 @@
 // Audio sources through the frame loop on the null backend: what played, how
-// loud, for how long, and what stops, pauses and mixes it.
+// loud, for how long, what stops, pauses and mixes it, and the record of
+// starts and stops that tests and scripts read.
 #include <gmock/gmock.h>
 
 #include "engine/audio/AudioSource.h"
@@ -29,7 +30,13 @@ protected:
         s->clip = std::move(clip);
         return s;
     }
-    const std::vector<engine::PlayedSound>& Played() const { return null_->played(); }
+    // The starts in the backend's record, oldest first.
+    std::vector<engine::SoundEvent> Played() const {
+        std::vector<engine::SoundEvent> starts;
+        for (const auto& e : null_->record().events())
+            if (e.kind == engine::SoundEvent::Kind::Start) starts.push_back(e);
+        return starts;
+    }
     const std::vector<engine::NullAudioBackend::Voice>& Voices() const { return null_->voices(); }
 
     engine::NullAudioBackend* null_ = nullptr;
@@ -45,7 +52,7 @@ TEST_F(AudioSourceTest, PlayIsRecordedAndEndsAfterTheClipUnlessLooping) {
     };
     for (const Case c : {Case{false, 1, 29, false}, Case{false, 2, 14, false}, Case{true, 1, 29, true}}) {
         SCOPED_TRACE(testing::Message() << "loop " << c.loop << " pitch " << c.pitch);
-        null_->ClearPlayed();
+        null_->record().Clear();
         AudioSource* s = Source(click_);
         s->loop = c.loop;
         s->pitch = c.pitch;
@@ -77,7 +84,7 @@ TEST_F(AudioSourceTest, OneShotsMixOverTheClipAndPlayCutsOnlyTheClip) {
     EXPECT_TRUE(Played()[1].oneShot);
     EXPECT_NEAR(Played()[1].volume, 0.4f, 1e-6) << "source volume times the one-shot's scale";
     EXPECT_NEAR(Played()[2].volume, 0.8f, 1e-6);
-    EXPECT_NEAR(Played()[1].time, 0.1, 1e-4);
+    EXPECT_NEAR(Played()[1].at, 0.1, 1e-4) << "game time";
 
     s->Play();  // a new Play cuts the previous clip off, not the one-shots
     EXPECT_EQ(Voices().size(), 3u);
@@ -188,6 +195,73 @@ TEST_F(AudioSourceTest, PlaysOnActivationAndStopsWhenDeactivatedOrDestroyed) {
     off->setEnabled(false);
     off->Play();
     EXPECT_EQ(Played().size(), 2u) << "a source that is off plays nothing";
+}
+
+// The record is what a script's `sounds` answers: starts and the stops the
+// game asked for, in order, with the channel the template gives the source.
+TEST_F(AudioSourceTest, TheRecordHoldsStartsAndAskedForStopsInOrder) {
+    const engine::Json tree = engine::Json::parse(R"({
+        "name": "Sound", "children": [
+          { "name": "Music", "components": [ { "type": "AudioSource", "clip": "Sounds/music", "loop": true,
+                                               "volume": 0.5, "playOnAwake": false, "channel": "music" } ] },
+          { "name": "Effects", "components": [ { "type": "AudioSource", "playOnAwake": false } ] } ]
+    })");
+    std::string error;
+    auto built = engine::Templates::BuildFromJson(tree, "Sound.json", &error);
+    ASSERT_NE(built, nullptr) << error;
+    engine::SceneObject* root = scene().Attach(built);
+    AudioSource* music = root->FindChild("Music")->GetComponent<AudioSource>();
+    AudioSource* effects = root->FindChild("Effects")->GetComponent<AudioSource>();
+    Frame(6);
+    music->Play();
+    effects->PlayOneShot(click_);
+    Frame(40);  // the click runs out by itself: no stop for it
+    music->volume = 0.2f;
+    Frame();
+    music->Play();  // cuts its last clip off
+    music->Stop();
+    effects->Stop();  // nothing left sounding: nothing to say
+
+    using Kind = engine::SoundEvent::Kind;
+    struct Expected {
+        Kind kind;
+        const char* clip;
+        engine::AudioChannel channel;
+        float volume;
+        bool loop;
+        double at;
+    };
+    const Expected expected[] = {
+        {Kind::Start, "Sounds/music", engine::AudioChannel::Music, 0.5f, true, 0.1},
+        {Kind::Start, "Sounds/click", engine::AudioChannel::Effect, 1, false, 0.1},
+        {Kind::Stop, "Sounds/music", engine::AudioChannel::Music, 0.2f, true, 47 / 60.0},
+        {Kind::Start, "Sounds/music", engine::AudioChannel::Music, 0.2f, true, 47 / 60.0},
+        {Kind::Stop, "Sounds/music", engine::AudioChannel::Music, 0.2f, true, 47 / 60.0},
+    };
+    const std::vector<engine::SoundEvent> got = null_->record().Take();
+    ASSERT_EQ(got.size(), std::size(expected));
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(got[i].kind, expected[i].kind);
+        EXPECT_EQ(got[i].clip, expected[i].clip);
+        EXPECT_EQ(got[i].channel, expected[i].channel);
+        EXPECT_NEAR(got[i].volume, expected[i].volume, 1e-6);
+        EXPECT_EQ(got[i].loop, expected[i].loop);
+        EXPECT_NEAR(got[i].at, expected[i].at, 1e-4);
+    }
+    EXPECT_TRUE(null_->record().Take().empty()) << "taken once";
+}
+
+TEST(SoundRecordTest, KeepsTheLatestAndCountsWhatItDropped) {
+    engine::SoundRecord record;
+    const std::size_t extra = 5;
+    for (std::size_t i = 0; i < engine::SoundRecord::kMaxKept + extra; ++i)
+        record.Add(engine::SoundEvent{engine::SoundEvent::Kind::Start, "Sounds/" + std::to_string(i)});
+    EXPECT_EQ(record.dropped(), extra);
+    const auto kept = record.Take();
+    ASSERT_EQ(kept.size(), engine::SoundRecord::kMaxKept);
+    EXPECT_EQ(kept.front().clip, "Sounds/5");
+    EXPECT_EQ(record.dropped(), 0u) << "a Take starts the count again";
 }
 
 TEST_F(AudioSourceTest, ClipFieldsNameLoadableClips) {

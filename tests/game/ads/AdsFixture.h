@@ -45,13 +45,18 @@ public:
         shows.push_back(unit);
         if (consumeOnShow) ready = false;
     }
+    void OpenDebugTool(const std::function<void(const std::string&)>& done) override {
+        ++debugToolOpens;
+        if (done) done(debugToolError);
+    }
     // Back to a fresh SDK (between the cases of a table).
     void Reset() {
         SetEvents({});
         supported = true;
         started = ready = onMainThread = false;
         consumeOnShow = true;
-        starts = loads = 0;
+        starts = loads = debugToolOpens = 0;
+        debugToolError.clear();
         loadTimes.clear();
         startedWith.clear();
         lastUnit.clear();
@@ -93,7 +98,8 @@ public:
 
     bool supported = true, started = false, ready = false, onMainThread = false;
     bool consumeOnShow = true;  // a shown ad is used up
-    int starts = 0, loads = 0;
+    int starts = 0, loads = 0, debugToolOpens = 0;
+    std::string debugToolError;  // what OpenDebugTool answers
     std::vector<float> loadTimes;
     std::string startedWith, lastUnit;
     std::vector<std::string> shows;

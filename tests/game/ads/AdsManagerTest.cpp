@@ -460,7 +460,7 @@ TEST_F(AdsTest, PaidImpressionsReachAnalyticsAndAttribution) {
     EXPECT_TRUE(Logged("Track Immersive Ad Revenue: 1.5 - EUR"));
 }
 
-TEST_F(AdsTest, TheTestPanelOpensUnderTheManagerAndItsButtonsReachEachSdk) {
+TEST_F(AdsTest, TheTestPanelOpensUnderTheManagerAndItsButtonsOpenEachSdksTool) {
     Build({}, true);
     KORVANE::TestMode* panel = manager->testPanel();
     ASSERT_NE(panel, nullptr);
@@ -469,9 +469,28 @@ TEST_F(AdsTest, TheTestPanelOpensUnderTheManagerAndItsButtonsReachEachSdk) {
     ASSERT_NE(panel->container.get(), nullptr);
     EXPECT_TRUE(panel->container->activeSelf());
     EXPECT_TRUE(is->testSuiteEnabled == false) << "asked before the settings gave it an app key";
-    panel->Press(2);
+
+    // Each button opens its own SDK's tool, and only that one.
+    struct Case {
+        engine::ui::Button* button;
+        testsupport::ScriptedAdSdk* sdk;
+    };
+    for (const Case c : {Case{panel->btnShowMAXMediationDebugger.get(), &maxSdk},
+                         Case{panel->btnShowIronSourceTestSuite.get(), &isSdk},
+                         Case{panel->btnShowAdmobAdInspector.get(), &admobSdk}}) {
+        SCOPED_TRACE(c.sdk->Name());
+        ASSERT_NE(c.button, nullptr);
+        const int before = maxSdk.debugToolOpens + isSdk.debugToolOpens + admobSdk.debugToolOpens;
+        c.button->Click();
+        EXPECT_EQ(c.sdk->debugToolOpens, 1);
+        EXPECT_EQ(maxSdk.debugToolOpens + isSdk.debugToolOpens + admobSdk.debugToolOpens, before + 1);
+    }
     EXPECT_TRUE(Logged("Opening ad Inspector."));
     EXPECT_TRUE(Logged("Ad Inspector opened successfully."));
+    admobSdk.debugToolError = "not started";
+    panel->btnShowAdmobAdInspector->Click();
+    EXPECT_TRUE(Logged("Ad Inspector failed to open with error: not started"));
+
     panel->OnClose();
     Frame();
     EXPECT_EQ(manager->testPanel(), nullptr);

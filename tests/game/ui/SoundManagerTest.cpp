@@ -1,8 +1,6 @@
 // The sound manager through the null audio backend and the frame loop: the
 // switches, the master switch, one-shots, the music pools with their
 // cross-fades, and the ducking of the music.
-#include "game/ui/SoundManager.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +12,7 @@
 #include "game/foundation/SectionSettings.h"
 #include "game/level/DragInteractions.h"
 #include "game/level/LevelSound.h"
+#include "game/ui/SoundManager.h"
 #include "tests/support/LevelFixture.h"
 
 namespace {
@@ -64,10 +63,11 @@ protected:
         return m;
     }
     engine::NullAudioBackend& audio() { return *engine::AudioSystem::Current()->nullBackend(); }
-    std::vector<engine::PlayedSound> PlayedFrom(const std::string& folder) {
-        std::vector<engine::PlayedSound> out;
-        for (const auto& p : audio().played())
-            if (p.clip.rfind(folder, 0) == 0) out.push_back(p);
+    // The starts of clips under `folder`, as the backend's record has them.
+    std::vector<engine::SoundEvent> PlayedFrom(const std::string& folder) {
+        std::vector<engine::SoundEvent> out;
+        for (const auto& p : audio().record().events())
+            if (p.kind == engine::SoundEvent::Kind::Start && p.clip.rfind(folder, 0) == 0) out.push_back(p);
         return out;
     }
     std::size_t MusicStarts() { return PlayedFrom("Music/").size(); }
@@ -111,7 +111,7 @@ TEST_F(SoundManagerTest, SwitchesSilenceEffectsAndMusicIndependentlyAndPersist) 
         EXPECT_EQ(store().GetInt("MusicKey", -1), c.music ? 1 : 0);
         scene().Destroy(&first->gameObject());
         Frame(1);
-        audio().ClearPlayed();
+        audio().record().Clear();
 
         SoundManager* m = Make();  // the next run
         EXPECT_EQ(m->SoundEnable(), c.sound);
@@ -125,7 +125,7 @@ TEST_F(SoundManagerTest, SwitchesSilenceEffectsAndMusicIndependentlyAndPersist) 
         EXPECT_EQ(LevelSound::SoundOn(), c.sound);
         scene().Destroy(&m->gameObject());
         Frame(1);
-        audio().ClearPlayed();
+        audio().record().Clear();
     }
 }
 
@@ -292,6 +292,47 @@ TEST_F(SoundManagerTest, MusicOnAfterAFullStopStartsAMenuTrackAtOnce) {
     EXPECT_FALSE(m->coFadeBackgroundSound.IsRunning());
 }
 
+// A screen that closes stops the music; the next one may start a track while
+// that stop's fade still runs. Whatever the fade had reached, the new track
+// plays on at full volume: the fade's midpoint must not stop it.
+TEST_F(SoundManagerTest, ATrackStartedDuringAStopsFadeKeepsPlaying) {
+    struct Case {
+        float afterFirstStop;  // from the first stop to the second
+        float beforeTrack;     // from the second stop to the new track
+    };
+    // The first stop's fade still coming back up, or long over; the new track
+    // in the same frame as the second stop, or half way down its fade.
+    for (const Case c : {Case{1.3f, 0}, Case{3, 0}, Case{1.3f, 0.5f}, Case{3, 0.5f}}) {
+        SCOPED_TRACE(testing::Message() << c.afterFirstStop << " s, then " << c.beforeTrack << " s");
+        SoundManager* m = Make();
+        m->PlayBackgroundSound(SoundManager::MusicPool::GamePlay);
+        m->StopBackgroundSound();  // the win closes the HUD
+        Seconds(c.afterFirstStop);
+        ASSERT_EQ(m->backgroundSound->clip, nullptr) << "the first stop's midpoint came";
+        m->StopBackgroundSound();  // the list's button closes the HUD again ...
+        Seconds(c.beforeTrack);
+        m->PlayBackgroundSound(SoundManager::MusicPool::SelectLevel);  // ... and opens the list
+        EXPECT_FALSE(m->coFadeBackgroundSound.IsRunning());
+        EXPECT_EQ(Volume(m), 1);
+        audio().record().Clear();
+        Seconds(3);
+        ASSERT_NE(MusicVoice(), nullptr);
+        EXPECT_EQ(MusicVoice()->clip, "Music/select_level_1");
+        EXPECT_FLOAT_EQ(MusicVoice()->volume, 1);
+        EXPECT_TRUE(audio().record().events().empty()) << "nothing stopped or restarted it";
+
+        // Back to the menu: the list's close and the menu's track cross-fade as before.
+        m->StopBackgroundSound();
+        m->PlayBackgroundSound(SoundManager::MusicPool::MainMenu);
+        Seconds(2.1f);
+        ASSERT_NE(MusicVoice(), nullptr);
+        EXPECT_EQ(MusicVoice()->clip, "Music/main_menu_1");
+        EXPECT_EQ(Volume(m), 1);
+        scene().Destroy(&m->gameObject());
+        Frame(1);
+    }
+}
+
 TEST_F(SoundManagerTest, ControlBGMDucksOverASecondAndRestoresAfterTheGivenTime) {
     SoundManager* m = Make();
     m->PlayBackgroundSound(SoundManager::MusicPool::GamePlay);
@@ -381,9 +422,9 @@ TEST_F(SoundManagerTest, TheGameSceneWiresTheManager) {
                       SoundManager::MusicPool::SelectLevel, SoundManager::MusicPool::Shop})
         EXPECT_FALSE(m->Pool(pool).empty());
     EXPECT_EQ(m->listMusicGamePlay.size(), 2u);
-    for (const auto& clip : {m->mainButton, m->settingButton, m->winFinalPopup, m->buttonDailyBonusCollect,
-                             m->dragItem, m->SellectItemOnShop, m->ShopGiftShow, m->shopPopup, m->ShopCoin,
-                             m->BtnStartSpin, m->spinFx, m->spinCollectItem, m->roomPopup, m->winPopup})
+    for (const auto& clip : {m->mainButton, m->settingButton, m->winFinalPopup, m->buttonDailyBonusCollect, m->dragItem,
+                             m->SellectItemOnShop, m->ShopGiftShow, m->shopPopup, m->ShopCoin, m->BtnStartSpin,
+                             m->spinFx, m->spinCollectItem, m->roomPopup, m->winPopup})
         EXPECT_NE(clip, nullptr);
     m->PlayAudioClip(m->mainButton);
     m->PlayNextPageLevel();
@@ -402,7 +443,8 @@ protected:
     }
     std::size_t DragSounds() {
         std::size_t n = 0;
-        for (const auto& p : engine::AudioSystem::Current()->nullBackend()->played()) n += p.clip == "Sounds/drag_item";
+        for (const auto& p : engine::AudioSystem::Current()->backend().record().events())
+            n += p.kind == engine::SoundEvent::Kind::Start && p.clip == "Sounds/drag_item";
         return n;
     }
 };

@@ -1,12 +1,9 @@
 // The interface hub: the first screen, the counters, the fade and the panel;
 // the pressed button and the two-state toggle.
-#include "game/ui/UIController.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/NullAudioBackend.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
@@ -15,6 +12,7 @@
 #include "game/level/GameController.h"
 #include "game/ui/BaseButton.h"
 #include "game/ui/SoundManager.h"
+#include "game/ui/UIController.h"
 #include "game/ui/UIToggle.h"
 #include "tests/support/GameFixture.h"
 
@@ -116,12 +114,12 @@ TEST_F(UIControllerTest, APressedButtonPopsAndClicksOnceButItsListenersRunEveryT
     Frame(1);
     int clicks = 0;
     button->onClick.AddListener([&] { ++clicks; });
-    const std::size_t before = engine::AudioSystem::Current()->nullBackend()->played().size();
+    engine::AudioSystem::Current()->backend().record().Clear();
     button->OnPointerClick({});
     Frame(2);
     button->OnPointerClick({});  // within 0.1 s
     EXPECT_EQ(clicks, 2);
-    EXPECT_EQ(engine::AudioSystem::Current()->nullBackend()->played().size(), before + 1);
+    EXPECT_EQ(engine::AudioSystem::Current()->backend().record().events().size(), 1u) << "one click sound";
     EXPECT_TRUE(button->isAnimRun());
     Seconds(0.2f);
     EXPECT_FALSE(button->isAnimRun());

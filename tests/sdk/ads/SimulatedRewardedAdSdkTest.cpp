@@ -4,6 +4,7 @@
 #include <iomanip>
 #include <sstream>
 
+#include "engine/core/Log.h"
 #include "tests/sdk/SdkFixture.h"
 
 namespace {
@@ -269,6 +270,22 @@ TEST_F(RewardedAds, ShowingWithNothingLoadedFails) {
     Frame();
     EXPECT_EQ(calls.Lines(), (std::vector<std::string>{"show failed other unit: No ad is loaded for other unit"}));
     EXPECT_FALSE(services->Video().Showing());
+}
+
+// The debugging tool opens once the SDK has started, and says so in the log.
+TEST_F(RewardedAds, TheDebugToolOpensOnlyOnAStartedSdk) {
+    auto& ad = Make().Ads(AdSdk::AdNetwork);
+    std::vector<std::string> answers;
+    auto done = [&](const std::string& error) { answers.push_back(error); };
+    ad.OpenDebugTool(done);
+    ad.Start("app");
+    ASSERT_TRUE(Until([&] { return ad.IsStarted(); }));
+    ad.OpenDebugTool(done);
+    ad.OpenDebugTool(nullptr);  // nobody waiting for the answer
+    EXPECT_EQ(answers, (std::vector<std::string>{"the SDK has not started", ""}));
+    int opened = 0;
+    for (const auto& l : engine::Log::All()) opened += l.text == ad.Name() + ": debugging tool opened";
+    EXPECT_EQ(opened, 2);
 }
 
 }  // namespace
