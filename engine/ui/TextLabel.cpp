@@ -95,6 +95,11 @@ std::vector<std::string> TextLabel::WrapLines(float width, const TextMeasurer& m
 int TextLabel::FittedFontSize(float width, float height, const TextMeasurer& m) const {
     const int floor = std::max(1, std::min(resizeTextMinSize, fontSize));
     if (!resizeTextForBestFit || text.empty() || width <= 0 || floor == fontSize) return fontSize;
+    FitCache& c = fit_;
+    if (c.measurer == &m && c.text == text && c.font == font && c.width == width && c.height == height &&
+        c.fontSize == fontSize && c.minSize == floor && c.lineSpacing == lineSpacing)
+        return c.size;
+    c = FitCache{text, font, width, height, fontSize, floor, lineSpacing, &m, floor};
     const auto lines = SplitLines(text, false, 0, width, font, m);  // one per paragraph
     const auto count = static_cast<float>(lines.size());
     for (int size = fontSize; size > floor; --size) {
@@ -102,7 +107,7 @@ int TextLabel::FittedFontSize(float width, float height, const TextMeasurer& m) 
         if (height > 0 && count * m.LineHeight(s, font) * lineSpacing > height + 1e-3f) continue;
         const bool fits = std::all_of(lines.begin(), lines.end(),
                                       [&](const std::string& l) { return m.Width(l, s, font) <= width + 1e-3f; });
-        if (fits) return size;
+        if (fits) return c.size = size;
     }
     return floor;
 }

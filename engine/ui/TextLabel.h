@@ -40,6 +40,18 @@ public:
 
 private:
     std::vector<std::string> WrapLinesAt(float size, float width, const TextMeasurer& measurer) const;
+
+    // The last fitted size and what it was fitted for: a label redrawn unchanged
+    // every frame measures its text only once.
+    struct FitCache {
+        std::string text, font;
+        float width = -1, height = -1;
+        int fontSize = 0, minSize = 0;
+        float lineSpacing = 0;
+        const TextMeasurer* measurer = nullptr;
+        int size = 0;
+    };
+    mutable FitCache fit_;
 };
 
 }  // namespace engine::ui

@@ -1,8 +1,7 @@
 // The script reader: lines from a pipe as they come, without ever holding up
 // the caller, and a file's lines back to back.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <chrono>
