@@ -142,13 +142,6 @@ CommandResult Clock(GameApp&, const CommandArgs& a) {
 }
 }  // namespace
 
-const std::vector<std::string>& Automation::ContractCommands() {
-    static const std::vector<std::string> names = {
-        "wait", "frames", "tap", "press", "move", "release", "drag", "path", "pinch", "get", "state", "prefs",
-        "setpref", "delpref", "events", "log", "clock", "network", "ads", "remote", "screenshot", "restart", "quit"};
-    return names;
-}
-
 Automation::Automation(GameApp& app) : app_(app) {
     Register("wait", Wait);
     Register("frames", Frames);
@@ -193,8 +186,6 @@ std::optional<Json> Automation::RunLine(const std::string& rawLine) {
         if (!app_.Restart(&error)) r = CommandResult::Fail("restart failed: " + error);
     } else if (auto it = handlers_.find(cmd); it != handlers_.end()) {
         r = it->second(app_, args);
-    } else if (std::find(ContractCommands().begin(), ContractCommands().end(), cmd) != ContractCommands().end()) {
-        r = CommandResult::Fail("'" + cmd + "' is not available in this build");
     } else {
         r = CommandResult::Fail("unknown command '" + cmd + "'");
     }

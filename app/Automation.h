@@ -1,7 +1,7 @@
 #pragma once
 // The automation driver: one command per line, one JSON answer per command on
-// standard output. Each layer registers the commands it can serve; a known
-// command that nothing serves yet answers "not available".
+// standard output. Each layer registers the commands it serves
+// (docs/automation.md lists them all).
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -36,9 +36,6 @@ public:
     std::optional<nlohmann::ordered_json> RunLine(const std::string& line);
     bool quitRequested() const { return quit_; }
     void RequestQuit() { quit_ = true; }
-
-    // Every command name of the contract.
-    static const std::vector<std::string>& ContractCommands();
 
 private:
     GameApp& app_;

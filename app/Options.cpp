@@ -24,6 +24,7 @@ std::string Usage() {
            "  --offline             the network reports unreachable\n"
            "  --level N             start straight into level N\n"
            "  --sdk-config FILE     settings of the simulated outside services\n"
+           "  --describe            print every component type, its fields and methods, as JSON\n"
            "  --help                this text\n";
 }
 
@@ -53,6 +54,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
             o.headless = true;
         } else if (flag == "--help" || flag == "-h") {
             o.help = true;
+        } else if (flag == "--describe") {
+            o.describe = true;
         } else if (flag == "--offline") {
             o.offline = true;
         } else if (flag == "--script") {

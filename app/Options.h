@@ -23,6 +23,7 @@ struct Options {
     int level = 0;  // 0: the normal start
     std::optional<std::filesystem::path> sdkConfig;
     bool help = false;
+    bool describe = false;  // print the component types and exit
 };
 
 // Parses argv; on a bad flag returns nullopt and sets `error`.

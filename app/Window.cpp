@@ -3,15 +3,19 @@
 #include "app/WindowInput.h"
 
 #include <SDL2/SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <ctime>
-#include <fstream>
 #include <iostream>
+#include <memory>
 
 #include "app/Automation.h"
 #include "app/GameApp.h"
 #include "app/PointerInput.h"
+#include "app/ScriptReader.h"
 #include "engine/input/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
@@ -32,19 +36,16 @@ public:
     WindowRun(SDL_Window* window, const Options& options) : window_(window), options_(options) {}
 
     int Loop(GameApp& app) {
-        std::ifstream scriptFile;
-        std::istream* script = nullptr;
+        std::unique_ptr<ScriptReader> script;
         if (options_.script) {
-            if (*options_.script == "-") {
-                script = &std::cin;
-            } else {
-                scriptFile.open(*options_.script);
-                if (!scriptFile) {
-                    std::cerr << "tapstory: cannot read the script " << *options_.script << "\n";
-                    return 2;
-                }
-                script = &scriptFile;
+            int fd = STDIN_FILENO;
+            // A folder opens, and would read as an error line instead of the plain refusal.
+            if (*options_.script != "-" && (std::filesystem::is_directory(*options_.script) ||
+                                            (fd = open(options_.script->c_str(), O_RDONLY | O_CLOEXEC)) < 0)) {
+                std::cerr << "tapstory: cannot read the script " << *options_.script << "\n";
+                return 2;
             }
+            script = std::make_unique<ScriptReader>(fd);
         }
         Automation automation(app);
         bool anyFailed = false;
@@ -56,10 +57,12 @@ public:
             const Uint64 now = SDL_GetPerformanceCounter();
             const float delta = std::min(kLongestFrame, static_cast<float>(now - last) / static_cast<float>(frequency));
             last = now;
-            if (script) {
-                // One command per turn of the loop, so the window stays alive while a script plays.
-                std::string line;
-                if (!std::getline(*script, line)) break;
+            // A script's command runs between two frames, one per turn of the loop; while
+            // its next line has not come, the game plays on in real time.
+            std::string line;
+            const auto next = script ? script->Take(line) : ScriptReader::Next::NotYet;
+            if (next == ScriptReader::Next::Ended) break;
+            if (next == ScriptReader::Next::Line) {
                 if (auto answer = automation.RunLine(line)) {
                     if (!(*answer)["ok"].get<bool>()) anyFailed = true;
                     std::cout << answer->dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n"

@@ -1,7 +1,8 @@
 // tapstory: the game. In a window with the mouse as finger, or headless,
-// driven by an automation script (see the README's "Automation" section).
+// driven by an automation script (see docs/automation.md).
 #include <iostream>
 
+#include "app/Describe.h"
 #include "app/GameApp.h"
 #include "app/Runner.h"
 
@@ -14,6 +15,10 @@ int main(int argc, char** argv) {
     }
     if (options->help) {
         std::cout << app::Usage();
+        return 0;
+    }
+    if (options->describe) {
+        std::cout << app::DescribeComponents();
         return 0;
     }
     return app::Run(*options);

@@ -13,6 +13,7 @@
 #include "engine/render/DrawSystem.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/ui/ScriptedPointer.h"
+#include "engine/ui/TextLabel.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiWiring.h"
 
@@ -65,6 +66,23 @@ void BM_UiDrawLists200Elements(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_UiDrawLists200Elements)->Unit(benchmark::kMicrosecond);
+
+// Laying out one title with the real fonts, at its size (0) or with best fit
+// shrinking it from 120 until it fits one line (1): what best fit adds to a frame.
+void BM_UiTitleLayout(benchmark::State& state) {
+    UiScreen s;
+    engine::ui::InstallUi(s.engine);
+    engine::Templates::Instantiate(s.engine.scene(), "Fixtures/Ui/Menu");
+    auto* title = s.engine.scene().Find("Menu/Canvas/Title")->GetComponent<engine::ui::TextLabel>();
+    title->text = "Pip is scared of the dark. Help him sleep!";
+    title->resizeTextForBestFit = state.range(0) == 1;
+    title->resizeTextMinSize = 40;
+    for (auto _ : state) {
+        auto lists = s.ui->BuildDrawLists();
+        benchmark::DoNotOptimize(lists.data());
+    }
+}
+BENCHMARK(BM_UiTitleLayout)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The same screen drawn by the software renderer at 1080 × 1920 (what a screenshot costs).
 void BM_UiSoftwareFrame200Elements(benchmark::State& state) {

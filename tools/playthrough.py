@@ -11,7 +11,7 @@ level reached, that every played level is passed, the coins the rules give
 send the way onward through the room screen, it checks that it opened and
 closes it.
 
-    tools/playthrough.py --binary build/dev/app/tapstory [--screenshots DIR] [--keep]
+    tools/playthrough.py --binary build/release/app/tapstory [--screenshots DIR] [--keep]
 
 Exit status 0 when everything holds; the problems are printed otherwise.
 """

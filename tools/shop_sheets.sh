@@ -3,12 +3,12 @@
 # every vehicle and the prize wheel turning (drawn by the engine's software renderer), and
 # the reward icons.
 #   tools/shop_sheets.sh [OUT_DIR]     (default docs)
-# Needs a built build/dev, rsvg-convert (librsvg2-bin) and ImageMagick's montage.
+# Needs a built build/release (`./dev build`), rsvg-convert (librsvg2-bin) and ImageMagick's montage.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-docs}
-tests=build/dev/tests/tapstory_tests
-[ -x "$tests" ] || { echo "shop_sheets: build first (cmake --build build/dev)" >&2; exit 1; }
+tests=build/release/tests/tapstory_tests
+[ -x "$tests" ] || { echo "shop_sheets: build first (./dev build)" >&2; exit 1; }
 for tool in rsvg-convert montage; do
   command -v "$tool" >/dev/null || { echo "shop_sheets: $tool is missing" >&2; exit 1; }
 done

@@ -3,12 +3,12 @@
 # of its length (and in each skin), drawn by the engine's software renderer,
 # as one contact sheet per skeleton:
 #   tools/skeleton_sheets.sh [OUT_DIR]     (default /tmp/tapstory-skeletons)
-# Needs a built build/dev (the test binary draws them) and ImageMagick's montage.
+# Needs a built build/release (`./dev build`) (the test binary draws them) and ImageMagick's montage.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-/tmp/tapstory-skeletons}
-tests=build/dev/tests/tapstory_tests
-[ -x "$tests" ] || { echo "skeleton_sheets: build first (cmake --build build/dev)" >&2; exit 1; }
+tests=build/release/tests/tapstory_tests
+[ -x "$tests" ] || { echo "skeleton_sheets: build first (./dev build)" >&2; exit 1; }
 command -v montage >/dev/null || { echo "skeleton_sheets: montage is missing (Debian: imagemagick)" >&2; exit 1; }
 shots=$(mktemp -d)
 trap 'rm -rf "$shots"' EXIT

@@ -1,6 +1,6 @@
 #pragma once
 // A skeleton as authored: bones, slots, skins of sprite attachments and
-// animations, read from our own JSON format (README, "Skeletons"). One loaded
+// animations, read from our own JSON format (docs/engine.md, "Skeletons"). One loaded
 // file is shared, read-only, by every player that shows it.
 #include <memory>
 #include <string>

@@ -95,6 +95,8 @@ void Engine::Step(float unscaledDelta) {
     RunHooks(FramePhase::Tweens);
     delayed_.Step();
     scene_.RunLateUpdates();
+    // Whatever a component hides or sets up in its Start is so before the frame is drawn.
+    scene_.RunPendingStarts();
     scene_.FlushDestroyed();
     RunHooks(FramePhase::Draw);
 }

@@ -534,6 +534,25 @@ void Scene::RunStartsAndUpdates() {
         if (c->started_ && c->isActiveAndEnabled()) c->Update();
 }
 
+void Scene::RunPendingStarts() {
+    // A Start may activate or make more objects; their Starts follow in the
+    // next pass. The cap only guards against a Start that makes itself anew.
+    constexpr int kMaxPasses = 16;
+    for (int pass = 0; pass < kMaxPasses; ++pass) {
+        const std::vector<Component*> list = ActiveComponents();
+        bool any = false;
+        for (Component* c : list) {
+            // What goes at the end of this frame is never started, as before.
+            if (c->started_ || !c->isActiveAndEnabled() || IsPendingDestroy(&c->gameObject())) continue;
+            c->started_ = true;
+            c->Start();
+            any = true;
+        }
+        if (!any) return;
+    }
+    Log::Warning("Starts kept making new objects to start; the rest start next frame");
+}
+
 void Scene::RunLateUpdates() {
     const std::vector<Component*> list = ActiveComponents();
     for (Component* c : list)

@@ -48,6 +48,9 @@ public:
     // Frame steps, in the order the frame loop calls them.
     void RunStartsAndUpdates();
     void RunLateUpdates();
+    // Starts what became active after the frame's starts (made in an update, a
+    // routine or a delayed call), so that the frame is drawn with it started.
+    void RunPendingStarts();
     void FlushDestroyed();
     // Every component that is active and enabled, in scene order (rebuilt when the structure changes).
     const std::vector<Component*>& ActiveComponents();

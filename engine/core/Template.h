@@ -1,7 +1,7 @@
 #pragma once
 // Templates: trees of scene objects described in JSON files under assets/
-// (comments allowed), loaded by path without the extension. See the README's
-// "Templates" section for the format.
+// (comments allowed), loaded by path without the extension. docs/templates.md
+// gives the format and every component's fields.
 #include <memory>
 #include <string>
 

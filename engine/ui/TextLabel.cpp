@@ -1,8 +1,8 @@
 #include "engine/ui/TextLabel.h"
 
+#include <algorithm>
 #include <cmath>
 
-#include "engine/core/Log.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine::ui {
@@ -19,16 +19,11 @@ void TextLabel::Describe(TypeInfo<TextLabel>& t) {
         .Field("horizontalOverflow", &TextLabel::horizontalOverflow)
         .Field("verticalOverflow", &TextLabel::verticalOverflow)
         .Field("resizeTextForBestFit", &TextLabel::resizeTextForBestFit)
+        .Field("resizeTextMinSize", &TextLabel::resizeTextMinSize)
         .Field("raycastTarget", &TextLabel::raycastTarget)
         .Method("SetText", &TextLabel::SetText)
         .Method("SetAlpha", &TextLabel::SetAlpha)
         .Method("SetColor", &TextLabel::SetColor);
-}
-
-void TextLabel::Awake() {
-    if (resizeTextForBestFit)
-        Log::Warning(Str("Text label '", gameObject().name(),
-                         "' asks for best fit, which is not supported; drawn at size ", fontSize));
 }
 
 namespace {
@@ -46,18 +41,18 @@ std::size_t FitPrefix(std::string_view word, float width, float size, const std:
     }
     return best;
 }
-}  // namespace
 
-std::vector<std::string> TextLabel::WrapLines(float width, const TextMeasurer& m) const {
+// The lines of `text` at `size`: its paragraphs, each wrapped to `width` when `wrap`.
+std::vector<std::string> SplitLines(const std::string& text, bool wrap, float size, float width,
+                                    const std::string& font, const TextMeasurer& m) {
     std::vector<std::string> lines;
-    const float size = static_cast<float>(fontSize);
     std::size_t start = 0;
     while (start <= text.size()) {
         const std::size_t nl = text.find('\n', start);
         std::string_view para =
             std::string_view(text).substr(start, nl == std::string::npos ? std::string::npos : nl - start);
         if (!para.empty() && para.back() == '\r') para.remove_suffix(1);
-        if (horizontalOverflow == HorizontalWrapMode::Overflow || width <= 0) {
+        if (!wrap || width <= 0) {
             lines.emplace_back(para);
         } else {
             std::string line;
@@ -91,6 +86,35 @@ std::vector<std::string> TextLabel::WrapLines(float width, const TextMeasurer& m
     }
     return lines;
 }
+}  // namespace
+
+std::vector<std::string> TextLabel::WrapLines(float width, const TextMeasurer& m) const {
+    return WrapLinesAt(static_cast<float>(fontSize), width, m);
+}
+
+int TextLabel::FittedFontSize(float width, float height, const TextMeasurer& m) const {
+    const int floor = std::max(1, std::min(resizeTextMinSize, fontSize));
+    if (!resizeTextForBestFit || text.empty() || width <= 0 || floor == fontSize) return fontSize;
+    FitCache& c = fit_;
+    if (c.measurer == &m && c.text == text && c.font == font && c.width == width && c.height == height &&
+        c.fontSize == fontSize && c.minSize == floor && c.lineSpacing == lineSpacing)
+        return c.size;
+    c = FitCache{text, font, width, height, fontSize, floor, lineSpacing, &m, floor};
+    const auto lines = SplitLines(text, false, 0, width, font, m);  // one per paragraph
+    const auto count = static_cast<float>(lines.size());
+    for (int size = fontSize; size > floor; --size) {
+        const auto s = static_cast<float>(size);
+        if (height > 0 && count * m.LineHeight(s, font) * lineSpacing > height + 1e-3f) continue;
+        const bool fits = std::all_of(lines.begin(), lines.end(),
+                                      [&](const std::string& l) { return m.Width(l, s, font) <= width + 1e-3f; });
+        if (fits) return c.size = size;
+    }
+    return floor;
+}
+
+std::vector<std::string> TextLabel::WrapLinesAt(float size, float width, const TextMeasurer& m) const {
+    return SplitLines(text, horizontalOverflow == HorizontalWrapMode::Wrap, size, width, font, m);
+}
 
 float TextLabel::PreferredHeight(float width, const TextMeasurer& m) const {
     const auto lines = WrapLines(width, m);
@@ -106,8 +130,9 @@ void TextLabel::AppendDrawCommands(const GraphicDrawContext& ctx, std::vector<Ui
     cmd.text = text;
     cmd.font = font;
     cmd.alignment = alignment;
-    cmd.lines = WrapLines(ctx.local.width, m);
-    const float lineHeight = m.LineHeight(static_cast<float>(fontSize), font) * lineSpacing;
+    const auto size = static_cast<float>(FittedFontSize(ctx.local.width, ctx.local.height, m));
+    cmd.lines = WrapLinesAt(size, ctx.local.width, m);
+    const float lineHeight = m.LineHeight(size, font) * lineSpacing;
     if (verticalOverflow == VerticalWrapMode::Truncate && lineHeight > 0) {
         const auto fit = static_cast<std::size_t>(std::floor(ctx.local.height / lineHeight + 1e-4f));
         if (cmd.lines.size() > fit) cmd.lines.resize(fit);
@@ -118,7 +143,7 @@ void TextLabel::AppendDrawCommands(const GraphicDrawContext& ctx, std::vector<Ui
         pxPerUnit = cmd.rect.height / ctx.local.height;
     else if (ctx.local.width > 0)
         pxPerUnit = cmd.rect.width / ctx.local.width;
-    cmd.fontSize = static_cast<float>(fontSize) * pxPerUnit;
+    cmd.fontSize = size * pxPerUnit;
     cmd.lineHeight = lineHeight * pxPerUnit;
     cmd.wrapWidth = horizontalOverflow == HorizontalWrapMode::Wrap ? cmd.rect.width : 0.0f;
     out.push_back(std::move(cmd));

@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <nlohmann/json.hpp>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "tests/support/BinaryFixture.h"
@@ -50,7 +50,8 @@ TEST_F(CoreCommands, RestartKeepsTheStoreAndTheClockCarriesOn) {
 }
 
 TEST_F(CoreCommands, FailuresAnswerOkFalseAndTheExitStatusIsOne) {
-    auto r = Run("frames 2\nsetpref K int notanumber\nsetpref K bool 1\nwait -1\nteleport 3\ntap @nowhere\nclock soon\nquit\n");
+    auto r = Run(
+        "frames 2\nsetpref K int notanumber\nsetpref K bool 1\nwait -1\nteleport 3\ntap @nowhere\nclock soon\nquit\n");
     EXPECT_EQ(r.exitCode, 1);
     auto lines = testsupport::JsonLines(r.out);
     ASSERT_EQ(lines.size(), 8u);
@@ -63,11 +64,27 @@ TEST_F(CoreCommands, FailuresAnswerOkFalseAndTheExitStatusIsOne) {
     EXPECT_TRUE(lines[7]["ok"]);
 }
 
+// Every command docs/automation.md lists is served: called bare, each answers
+// for itself (most refuse the missing arguments), none as an unknown command.
+TEST_F(CoreCommands, EveryCommandOfTheContractIsServed) {
+    const std::vector<std::string> commands = {"wait",    "frames",  "tap",        "press",   "move",  "release",
+                                               "drag",    "path",    "pinch",      "get",     "state", "prefs",
+                                               "setpref", "delpref", "events",     "log",     "clock", "network",
+                                               "ads",     "remote",  "screenshot", "restart", "quit"};
+    std::string script;
+    for (const auto& c : commands) script += c + "\n";
+    auto r = Run(script);
+    auto lines = testsupport::JsonLines(r.out);
+    ASSERT_EQ(lines.size(), commands.size()) << r.out << r.err;
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        EXPECT_EQ(lines[i]["cmd"], commands[i]);
+        EXPECT_EQ(lines[i].value("error", "").rfind("unknown command", 0), std::string::npos) << lines[i];
+    }
+}
+
 TEST_F(CoreCommands, BadFlagsExitTwo) {
-    for (std::vector<std::string> flags : {std::vector<std::string>{"--clock", "tomorrow"},
-                                           {"--screen", "wide"},
-                                           {"--seed", "-4"},
-                                           {"--frobnicate"}}) {
+    for (std::vector<std::string> flags :
+         {std::vector<std::string>{"--clock", "tomorrow"}, {"--screen", "wide"}, {"--seed", "-4"}, {"--frobnicate"}}) {
         auto r = Run("quit\n", flags);
         EXPECT_EQ(r.exitCode, 2) << flags[0];
         EXPECT_FALSE(r.err.empty());

@@ -81,10 +81,14 @@ TEST_P(LevelPlays, TheWinningScriptWinsTheLevel) {
     const std::string script = ReadFile(LevelFile(GetParam(), ".play"));
     ASSERT_FALSE(script.empty()) << LevelFile(GetParam(), ".play");
     ASSERT_EQ(script.rfind("wait 0.5\n", 0), 0u) << "a level script starts with the level's start steps";
-    Played run = Play(script + "state\nlog\nquit\n");
+    // The first line runs on the level's first frame: what the level hides as it
+    // starts (the check mark beside the answer) is already hidden there.
+    const std::string tick = "Level_" + std::to_string(GetParam()) + "/Tick";
+    Played run = Play("get " + tick + "\n" + script + "state\nlog\nquit\n");
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    ASSERT_GE(run.lines.size(), 3u);
+    ASSERT_GE(run.lines.size(), 4u);
     ExpectClean(run, 3);
+    EXPECT_EQ(run.lines[0]["active"], false) << run.lines[0];
     const json& state = run.Tail(2);
     // The win popup is up: the win is recorded, so the next level is the current one.
     EXPECT_EQ(state["currentLevel"], std::min(GetParam() + 1, 50));

@@ -156,21 +156,41 @@ TEST_F(LifecycleTest, RemovingAComponentAtOnceEndsItBeforeTheFrameEnds) {
     EXPECT_THAT(Journal(), ElementsAre("b.Update", "b.LateUpdate"));
 }
 
-TEST_F(LifecycleTest, ComponentsAddedDuringUpdateStartNextFrame) {
+// What comes to life during a frame (made in an update, a routine or a delayed
+// call, or activated there) starts before that frame is drawn, so nothing its
+// Start hides or sets up is ever drawn the way the template left it. Its first
+// update is the next frame's; what goes at the end of the frame never starts.
+TEST_F(LifecycleTest, ComponentsMadeDuringAFrameStartBeforeItIsDrawn) {
     struct Spawner : engine::Component {
-        bool done = false;
+        int frame = 0;
+        engine::SceneObject* hidden = nullptr;
         void Update() override {
-            if (done) return;
-            done = true;
-            gameObject().AddComponent<Recorder>("late");
+            ++frame;
+            if (frame == 1) {
+                gameObject().AddComponent<Recorder>("made");
+                hidden->SetActive(true);
+                engine::DelayedCall(0, [this] { gameObject().AddComponent<Recorder>("delayed"); });
+            } else if (frame == 2) {
+                engine::SceneObject* doomed = scene().CreateObject("Doomed");
+                doomed->AddComponent<Recorder>("doomed");
+                scene().Destroy(doomed);
+            }
         }
     };
-    scene().CreateObject("S")->AddComponent<Spawner>();
-    Frame(1);
-    EXPECT_THAT(Journal(), ElementsAre("late.Awake", "late.OnEnable"));
+    engine::SceneObject* hidden = scene().CreateObject("Hidden");
+    hidden->SetActive(false);
+    AddRecorder(hidden, "woken");
+    scene().CreateObject("S")->AddComponent<Spawner>()->hidden = hidden;
+    engine_->AddHook(engine::FramePhase::Draw, [] { Journal().push_back("draw"); });
     Journal().clear();
     Frame(1);
-    EXPECT_THAT(Journal(), ElementsAre("late.Start", "late.Update", "late.LateUpdate"));
+    EXPECT_THAT(Journal(), ElementsAre("made.Awake", "made.OnEnable", "woken.Awake", "woken.OnEnable", "delayed.Awake",
+                                       "delayed.OnEnable", "woken.Start", "made.Start", "delayed.Start", "draw"));
+    Journal().clear();
+    Frame(1);
+    EXPECT_THAT(Journal(), ElementsAre("woken.Update", "doomed.Awake", "doomed.OnEnable", "made.Update",
+                                       "delayed.Update", "woken.LateUpdate", "made.LateUpdate", "delayed.LateUpdate",
+                                       "doomed.OnDisable", "doomed.OnDestroy", "draw"));
 }
 
 TEST_F(LifecycleTest, FindingComponentsAndObjects) {

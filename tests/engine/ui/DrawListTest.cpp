@@ -96,6 +96,40 @@ TEST_F(DrawListTest, WrappingAndTruncation) {
     EXPECT_EQ(Find(lists, "Title")->lines, (std::vector<std::string>{"abcdefghijklmnopqrstuvwxy", "z"}));
 }
 
+// Best fit: the largest size from `fontSize` down to the floor at which the
+// unwrapped lines fit the rectangle; past the floor, the text wraps at the floor.
+TEST_F(DrawListTest, BestFitShrinksToOneLineThenWrapsAtItsFloor) {
+    ASSERT_TRUE(Load("Fixtures/Ui/Menu"));
+    auto* label = Get<engine::ui::TextLabel>("Menu/Canvas/Title");
+    label->resizeTextForBestFit = true;
+    label->resizeTextMinSize = 40;
+    label->fontSize = 80;
+    const std::string sixty(60, 'x');
+    struct Case {
+        std::string text;
+        int size;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"Tapstory", 80, {"Tapstory"}},  // fits as it is
+        // 33 characters in 1000 units: at most 60 (33 × 30 = 990).
+        {"one two three four five six seven", 60, {"one two three four five six seven"}},
+        // Three lines in 200 units: 3 × 1.2 × 55 = 198.
+        {"a\nb\nc", 55, {"a", "b", "c"}},
+        // 60 characters do not fit one line even at 40: wrapped at 40, 50 to a line.
+        {sixty + " y", 40, {sixty.substr(0, 50), sixty.substr(50) + " y"}},
+    };
+    for (const Case& c : cases) {
+        label->text = c.text;
+        label->verticalOverflow = engine::ui::VerticalWrapMode::Overflow;
+        const auto lists = ui->BuildDrawLists();
+        const auto* cmd = Find(lists, "Title");
+        ASSERT_NE(cmd, nullptr);
+        EXPECT_NEAR(cmd->fontSize, static_cast<float>(c.size), 1e-3f) << c.text;
+        EXPECT_NEAR(cmd->lineHeight, 1.2f * static_cast<float>(c.size), 1e-3f) << c.text;
+        EXPECT_EQ(cmd->lines, c.lines) << c.text;
+    }
+}
+
 TEST_F(DrawListTest, AScrollViewClipsItsContent) {
     ASSERT_TRUE(Load("Fixtures/Ui/List"));
     auto* list = Get<engine::ui::RecyclingListView>("List/Canvas/Scroller");
