@@ -13,7 +13,6 @@ struct PointerState {
     bool inside = false;           // the pointer is over the window
     float pressX = 0, pressY = 0;  // where the button went down (the mirror point of a Ctrl drag)
     bool ctrl = false;             // Ctrl held (a second finger, mirrored about the press point)
-    float wheel = 0;               // wheel steps of this event (pinch: positive spreads)
     unsigned sequence = 0;         // bumped on every change
 };
 

@@ -6,12 +6,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/input/Pinch.h"
+#include "engine/ui/UiSystem.h"
 
 namespace app {
 namespace {
-constexpr int kWheelFingerA = 2, kWheelFingerB = 3;
-constexpr float kWheelSpan = 200.0f;  // px between the two wheel fingers
-constexpr float kWheelStep = 0.1f;    // each wheel step pinches by 10 %
+constexpr float kPinchStep = 1.2f;  // each Ctrl+wheel notch or +/- press spreads (or closes) the fingers by 20 %
 
 engine::Vec2 Mirror(const PointerState& p) { return {2 * p.pressX - p.x, 2 * p.pressY - p.y}; }
 }  // namespace
@@ -20,9 +20,9 @@ engine::Vec2 Mirror(const PointerState& p) { return {2 * p.pressX - p.x, 2 * p.p
 
 bool WindowInput::Handle(const SDL_Event& e) {
     switch (e.type) {
-        // Mouse events SDL made out of a touch: the finger events carry that touch.
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
+            // Mouse events SDL made out of a touch are dropped: the finger events carry that touch.
             if (e.button.which == SDL_TOUCH_MOUSEID) return true;
             if (e.button.button != SDL_BUTTON_LEFT) return true;
             PointerAt(e.button.x, e.button.y);
@@ -41,12 +41,16 @@ bool WindowInput::Handle(const SDL_Event& e) {
             PublishPointer(pointer_);
             return true;
         case SDL_MOUSEWHEEL:
-            if (e.wheel.which == SDL_TOUCH_MOUSEID) return true;
-            PointerAt(e.wheel.mouseX, e.wheel.mouseY);
-            pointer_.wheel = e.wheel.preciseY;
-            PublishPointer(pointer_);
-            pointer_.wheel = 0;
+            if (e.wheel.which != SDL_TOUCH_MOUSEID) Wheel(e.wheel);
             return true;
+        case SDL_KEYDOWN: {
+            const SDL_Keycode key = e.key.keysym.sym;
+            const bool spread = key == SDLK_PLUS || key == SDLK_EQUALS || key == SDLK_KP_PLUS;
+            const bool close = key == SDLK_MINUS || key == SDLK_KP_MINUS;
+            if (!spread && !close) return false;
+            if (!e.key.repeat) DesktopPinch(spread ? 1.0f : -1.0f);
+            return true;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: Finger(e.tfinger); return true;
@@ -78,6 +82,53 @@ void WindowInput::PointerAt(int wx, int wy) {
     if (window_) SDL_GetWindowSize(window_, &ww, &wh);
     WindowToScreen(wx, wy, ww, wh, engine::Screen::width(), engine::Screen::height(), pointer_.x, pointer_.y);
     pointer_.ctrl = (SDL_GetModState() & KMOD_CTRL) != 0;
+}
+
+// The plain wheel scrolls what is under the pointer (the interface's scroll
+// views take it from the input state); Ctrl+wheel pinches there.
+void WindowInput::Wheel(const SDL_MouseWheelEvent& e) {
+    engine::Input* input = engine::Input::Current();
+    if (!input) return;
+    PointerAt(e.mouseX, e.mouseY);
+    pointer_.inside = true;
+    PublishPointer(pointer_);
+    engine::Vec2 notches{e.preciseX, e.preciseY};
+    if (e.direction == SDL_MOUSEWHEEL_FLIPPED) notches = notches * -1.0f;
+    if (!std::isfinite(notches.x) || !std::isfinite(notches.y)) return;
+    if (pointer_.ctrl) {
+        if (notches.y != 0) DesktopPinch(notches.y);
+    } else {
+        input->FeedScroll(notches);
+    }
+}
+
+// A pinch about the pointer (the middle of the screen when the pointer is
+// not over the window) spread by `steps` (closed when negative). Its first
+// finger lands on the pointer, so the object there takes the press; over a
+// control (a button, a list) there is nothing to pinch, and a press there
+// would press the button or start a drag, so no finger lands.
+void WindowInput::DesktopPinch(float steps) {
+    engine::Input* input = engine::Input::Current();
+    if (!input || pointer_.down || steps == 0) return;  // with the button held, Ctrl+drag is the pinch
+    const engine::Vec2 centre = pointer_.inside
+                                    ? engine::Vec2{pointer_.x, pointer_.y}
+                                    : engine::Vec2{engine::Screen::width() / 2.0f, engine::Screen::height() / 2.0f};
+    engine::ui::UiSystem* ui = engine::ui::UiSystem::Current();
+    if (ui && ui->IsControlAt(centre)) {
+        engine::Log::Debug("No pinch: a control is under the pointer");
+        return;
+    }
+    engine::Pinch pinch;
+    pinch.firstFinger = kPinchFingerA;
+    pinch.secondFinger = kPinchFingerB;
+    pinch.centre = centre;
+    pinch.factor = std::pow(kPinchStep, steps);
+    engine::FeedPinch(*input, pinch);
+    // The pointer then goes back to the mouse, which stayed where it was.
+    if (pointer_.inside) {
+        input->FeedFrameBreak();
+        input->FeedPointerMove({pointer_.x, pointer_.y});
+    }
 }
 
 // A touch-screen finger: SDL's (device, finger) pair becomes a finger id of
@@ -136,19 +187,6 @@ void FeedPointerChange(const PointerState& before, const PointerState& now) {
     if (now.down && now.ctrl && !input->fingerHeld(kMirrorFinger) && before.down)
         input->FeedTouchDown(kMirrorFinger, Mirror(now));
     if (now.down && !now.ctrl && input->fingerHeld(kMirrorFinger)) input->FeedTouchUp(kMirrorFinger, Mirror(now));
-
-    // A wheel step is a whole pinch: the first finger lands on the pointer (so
-    // the object there takes the press), the second beside it, and it spreads
-    // or closes by one step before both lift.
-    if (now.wheel != 0 && !now.down) {
-        const engine::Vec2 a = at, b{at.x + kWheelSpan, at.y};
-        const engine::Vec2 b2{at.x + kWheelSpan * (1.0f + kWheelStep * now.wheel), at.y};
-        input->FeedTouchDown(kWheelFingerA, a);
-        input->FeedTouchDown(kWheelFingerB, b);
-        input->FeedTouchMove(kWheelFingerB, b2);
-        input->FeedTouchUp(kWheelFingerB, b2);
-        input->FeedTouchUp(kWheelFingerA, a);
-    }
 }
 
 void ConnectMouseToInput() {

@@ -10,6 +10,7 @@
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/SdlEvents.h"
 
 namespace {
 class WindowInputTest : public testsupport::EngineTest {
@@ -49,7 +50,7 @@ TEST_F(WindowInputTest, TheLeftButtonIsThePrimaryFinger) {
     EXPECT_TRUE(engine::Input::GetMouseButtonUp(0));
 }
 
-TEST_F(WindowInputTest, CtrlDragAddsAMirroredSecondFingerAndTheWheelPinches) {
+TEST_F(WindowInputTest, CtrlDragAddsAMirroredSecondFinger) {
     app::PointerState s;
     s.x = s.pressX = 500;
     s.y = s.pressY = 500;
@@ -64,19 +65,15 @@ TEST_F(WindowInputTest, CtrlDragAddsAMirroredSecondFingerAndTheWheelPinches) {
     Change(s);
     Frame(1);
     EXPECT_EQ(engine::Input::touchCount(), 0);
-
-    s.wheel = 1;
-    app::FeedPointerChange(state, s);
-    Frame(1);
-    EXPECT_EQ(engine::Input::touchCount(), 2);
-    EXPECT_EQ(engine::Input::GetTouch(0).phase, engine::TouchPhase::Began);
-    Frame(1);
-    EXPECT_FLOAT_EQ(engine::Input::GetTouch(1).position.x - engine::Input::GetTouch(0).position.x, 220);
-    Frame(3);
-    EXPECT_EQ(engine::Input::touchCount(), 0);
 }
 
 // ---------------------------------------------------------------- SDL events through the window's handler
+
+using testsupport::SdlFinger;
+using testsupport::SdlKeyDown;
+using testsupport::SdlMouseButton;
+using testsupport::SdlMouseMotion;
+using testsupport::SdlWheel;
 
 namespace {
 class WindowEventsTest : public testsupport::EngineTest {
@@ -91,32 +88,6 @@ protected:
     void TearDown() override {
         app::SetPointerSink({});
         EngineTest::TearDown();
-    }
-    static SDL_Event Finger(Uint32 type, SDL_FingerID finger, float x, float y, SDL_TouchID device = 1) {
-        SDL_Event e{};
-        e.tfinger.type = type;
-        e.tfinger.touchId = device;
-        e.tfinger.fingerId = finger;
-        e.tfinger.x = x;
-        e.tfinger.y = y;
-        return e;
-    }
-    static SDL_Event MouseButton(Uint32 type, int x, int y, Uint32 which = 0) {
-        SDL_Event e{};
-        e.button.type = type;
-        e.button.which = which;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = x;
-        e.button.y = y;
-        return e;
-    }
-    static SDL_Event MouseMotion(int x, int y, Uint32 which = 0) {
-        SDL_Event e{};
-        e.motion.type = SDL_MOUSEMOTION;
-        e.motion.which = which;
-        e.motion.x = x;
-        e.motion.y = y;
-        return e;
     }
     void Send(std::initializer_list<SDL_Event> events) {
         for (const SDL_Event& e : events) window.Handle(e);
@@ -139,20 +110,20 @@ void ExpectAt(engine::Vec2 got, engine::Vec2 want, const char* what = "") {
 // Two devices may both call a finger 7: they are still two touches. Positions
 // are SDL's window fractions (y down) as screen pixels (y up).
 TEST_F(WindowEventsTest, EachTouchScreenFingerIsATouchAndTwoOfThemPinch) {
-    Send({Finger(SDL_FINGERDOWN, 7, 0.25f, 0.5f, 1)});
+    Send({SdlFinger(SDL_FINGERDOWN, 7, 0.25f, 0.5f, 1)});
     Frame(1);
     ASSERT_EQ(engine::Input::touchCount(), 1);
     EXPECT_TRUE(engine::Input::GetMouseButtonDown(0)) << "a lone finger is the primary finger";
     ExpectAt(engine::Input::mousePosition().xy(), {270, 960});
     EXPECT_GE(engine::Input::GetTouch(0).fingerId, app::WindowInput::kFirstTouchFinger);
 
-    Send({Finger(SDL_FINGERDOWN, 7, 0.75f, 0.25f, 2)});
+    Send({SdlFinger(SDL_FINGERDOWN, 7, 0.75f, 0.25f, 2)});
     Frame(1);
     ASSERT_EQ(engine::Input::touchCount(), 2);
     ExpectAt(engine::Input::GetTouch(1).position, {810, 1440});
     EXPECT_EQ(engine::Input::GetTouch(1).phase, engine::TouchPhase::Began);
 
-    Send({Finger(SDL_FINGERMOTION, 7, 0.0f, 0.5f, 1), Finger(SDL_FINGERMOTION, 7, 1.0f, 0.5f, 2)});
+    Send({SdlFinger(SDL_FINGERMOTION, 7, 0.0f, 0.5f, 1), SdlFinger(SDL_FINGERMOTION, 7, 1.0f, 0.5f, 2)});
     Frame(1);
     const engine::Touch a = engine::Input::GetTouch(0), b = engine::Input::GetTouch(1);
     EXPECT_EQ(a.phase, engine::TouchPhase::Moved);
@@ -160,7 +131,7 @@ TEST_F(WindowEventsTest, EachTouchScreenFingerIsATouchAndTwoOfThemPinch) {
     EXPECT_FLOAT_EQ(engine::Vec2::Distance(a.position, b.position), 1080) << "the pinch spread to the edges";
     ExpectAt(a.deltaPosition, {-270, 0});
 
-    Send({Finger(SDL_FINGERUP, 7, 0.0f, 0.5f, 1)});
+    Send({SdlFinger(SDL_FINGERUP, 7, 0.0f, 0.5f, 1)});
     Frame(1);
     EXPECT_EQ(engine::Input::GetTouch(0).phase, engine::TouchPhase::Ended);
     EXPECT_TRUE(engine::Input::GetMouseButtonUp(0));
@@ -168,7 +139,7 @@ TEST_F(WindowEventsTest, EachTouchScreenFingerIsATouchAndTwoOfThemPinch) {
     ASSERT_EQ(engine::Input::touchCount(), 1) << "the lifted finger's touch ended; the other holds";
     ExpectAt(engine::Input::GetTouch(0).position, {1080, 960});
 
-    Send({Finger(SDL_FINGERUP, 7, 1.0f, 0.5f, 2)});
+    Send({SdlFinger(SDL_FINGERUP, 7, 1.0f, 0.5f, 2)});
     Frame(2);
     EXPECT_EQ(engine::Input::touchCount(), 0);
 }
@@ -182,15 +153,15 @@ TEST_F(WindowEventsTest, ATouchOrAClickArrivesOnceThoughSdlSendsItTwice) {
     };
     const Case cases[] = {
         {"a touch and the mouse events SDL makes of it",
-         {{Finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f), MouseMotion(540, 960, SDL_TOUCH_MOUSEID),
-           MouseButton(SDL_MOUSEBUTTONDOWN, 540, 960, SDL_TOUCH_MOUSEID)},
-          {Finger(SDL_FINGERMOTION, 3, 0.6f, 0.5f), MouseMotion(648, 960, SDL_TOUCH_MOUSEID)},
-          {Finger(SDL_FINGERUP, 3, 0.6f, 0.5f), MouseButton(SDL_MOUSEBUTTONUP, 648, 960, SDL_TOUCH_MOUSEID)},
+         {{SdlFinger(SDL_FINGERDOWN, 3, 0.5f, 0.5f), SdlMouseMotion(540, 960, SDL_TOUCH_MOUSEID),
+           SdlMouseButton(SDL_MOUSEBUTTONDOWN, 540, 960, SDL_TOUCH_MOUSEID)},
+          {SdlFinger(SDL_FINGERMOTION, 3, 0.6f, 0.5f), SdlMouseMotion(648, 960, SDL_TOUCH_MOUSEID)},
+          {SdlFinger(SDL_FINGERUP, 3, 0.6f, 0.5f), SdlMouseButton(SDL_MOUSEBUTTONUP, 648, 960, SDL_TOUCH_MOUSEID)},
           {}}},
         {"a click and the touches SDL makes of it",
-         {{MouseButton(SDL_MOUSEBUTTONDOWN, 540, 960), Finger(SDL_FINGERDOWN, 0, 0.5f, 0.5f, SDL_MOUSE_TOUCHID)},
-          {MouseMotion(648, 960), Finger(SDL_FINGERMOTION, 0, 0.6f, 0.5f, SDL_MOUSE_TOUCHID)},
-          {MouseButton(SDL_MOUSEBUTTONUP, 648, 960), Finger(SDL_FINGERUP, 0, 0.6f, 0.5f, SDL_MOUSE_TOUCHID)},
+         {{SdlMouseButton(SDL_MOUSEBUTTONDOWN, 540, 960), SdlFinger(SDL_FINGERDOWN, 0, 0.5f, 0.5f, SDL_MOUSE_TOUCHID)},
+          {SdlMouseMotion(648, 960), SdlFinger(SDL_FINGERMOTION, 0, 0.6f, 0.5f, SDL_MOUSE_TOUCHID)},
+          {SdlMouseButton(SDL_MOUSEBUTTONUP, 648, 960), SdlFinger(SDL_FINGERUP, 0, 0.6f, 0.5f, SDL_MOUSE_TOUCHID)},
           {}}},
     };
     for (const Case& c : cases) {
@@ -210,15 +181,15 @@ TEST_F(WindowEventsTest, ATouchOrAClickArrivesOnceThoughSdlSendsItTwice) {
 }
 
 TEST_F(WindowEventsTest, TheMouseStaysTheFirstFingerBesideATouch) {
-    Send({MouseButton(SDL_MOUSEBUTTONDOWN, 100, 100)});
+    Send({SdlMouseButton(SDL_MOUSEBUTTONDOWN, 100, 100)});
     Frame(1);
-    Send({Finger(SDL_FINGERDOWN, 9, 0.5f, 0.5f)});
+    Send({SdlFinger(SDL_FINGERDOWN, 9, 0.5f, 0.5f)});
     Frame(1);
     ASSERT_EQ(FingerIds().size(), 2u);
     EXPECT_EQ(FingerIds()[0], engine::Input::kMouseFinger);
     EXPECT_EQ(engine::Input::primaryFinger(), engine::Input::kMouseFinger);
     ExpectAt(engine::Input::mousePosition().xy(), {100.5f, 1819.5f}, "the pointer follows the mouse");
-    Send({MouseButton(SDL_MOUSEBUTTONUP, 100, 100), Finger(SDL_FINGERUP, 9, 0.5f, 0.5f)});
+    Send({SdlMouseButton(SDL_MOUSEBUTTONUP, 100, 100), SdlFinger(SDL_FINGERUP, 9, 0.5f, 0.5f)});
     Frame(2);
     EXPECT_EQ(engine::Input::touchCount(), 0);
 }
@@ -226,22 +197,82 @@ TEST_F(WindowEventsTest, TheMouseStaysTheFirstFingerBesideATouch) {
 // Focus going lifts every touch; SDL may then send the lost fingers' lifts,
 // or a finger that was already down when the window came back.
 TEST_F(WindowEventsTest, FocusLossLiftsTouchesAndStrayFingerEventsChangeNothing) {
-    Send({Finger(SDL_FINGERDOWN, 1, 0.2f, 0.2f), Finger(SDL_FINGERDOWN, 2, 0.8f, 0.8f)});
+    Send({SdlFinger(SDL_FINGERDOWN, 1, 0.2f, 0.2f), SdlFinger(SDL_FINGERDOWN, 2, 0.8f, 0.8f)});
     Frame(1);
     ASSERT_EQ(engine::Input::touchCount(), 2);
     window.ReleaseAll();
     Frame(2);
     EXPECT_EQ(engine::Input::touchCount(), 0);
-    Send({Finger(SDL_FINGERUP, 1, 0.2f, 0.2f), Finger(SDL_FINGERMOTION, 5, 0.5f, 0.5f),
-          Finger(SDL_FINGERUP, 5, 0.5f, 0.5f)});
+    Send({SdlFinger(SDL_FINGERUP, 1, 0.2f, 0.2f), SdlFinger(SDL_FINGERMOTION, 5, 0.5f, 0.5f),
+          SdlFinger(SDL_FINGERUP, 5, 0.5f, 0.5f)});
     Frame(2);
     EXPECT_EQ(engine::Input::touchCount(), 0);
 
-    Send({Finger(SDL_FINGERDOWN, 2, 0.5f, 0.5f), Finger(SDL_FINGERDOWN, 2, 0.6f, 0.5f),
-          Finger(SDL_FINGERDOWN, 3, NAN, 0.5f)});
+    Send({SdlFinger(SDL_FINGERDOWN, 2, 0.5f, 0.5f), SdlFinger(SDL_FINGERDOWN, 2, 0.6f, 0.5f),
+          SdlFinger(SDL_FINGERDOWN, 3, NAN, 0.5f)});
     Frame(1);
     EXPECT_EQ(engine::Input::touchCount(), 1)
         << "a repeated down is the same touch; a position not a number is dropped";
     ExpectAt(engine::Input::GetTouch(0).position, {648, 960});
     EXPECT_EQ(engine::Log::CountAt(engine::LogLevel::Warning), 1u);
+}
+
+// The plain wheel reaches the input state as notches and lands no finger;
+// a wheel SDL made out of a touch is dropped.
+TEST_F(WindowEventsTest, ThePlainWheelScrollsAndPressesNothing) {
+    struct Case {
+        const char* what;
+        SDL_Event event;
+        float notches;
+    } cases[] = {
+        {"towards the user", SdlWheel(-2, 300, 300), -2},
+        {"a flipped wheel reports the other way", SdlWheel(1, 300, 300, 0, SDL_MOUSEWHEEL_FLIPPED), -1},
+        {"made out of a touch", SdlWheel(3, 300, 300, SDL_TOUCH_MOUSEID), 0},
+    };
+    SDL_SetModState(KMOD_NONE);
+    for (const Case& c : cases) {
+        window.Handle(c.event);
+        Frame(1);
+        EXPECT_FLOAT_EQ(engine::Input::mouseScrollDelta().y, c.notches) << c.what;
+        EXPECT_EQ(engine::Input::touchCount(), 0) << c.what;
+        Frame(1);
+    }
+}
+
+// Ctrl+wheel and +/- pinch about the pointer: the first finger lands on it,
+// then both fingers spread (or close) by one step and lift.
+TEST_F(WindowEventsTest, CtrlWheelAndPlusMinusPinchAboutThePointer) {
+    struct Case {
+        const char* what;
+        SDL_Event event;
+        bool ctrl;
+        float distance;  // of the fingers once spread, from 200
+    } cases[] = {
+        {"Ctrl+wheel away from the user", SdlWheel(1, 300, 700), true, 240},
+        {"Ctrl+wheel towards the user", SdlWheel(-1, 300, 700), true, 200 / 1.2f},
+        {"the + key", SdlKeyDown(SDLK_PLUS), false, 240},
+        {"the = key (+ without Shift)", SdlKeyDown(SDLK_EQUALS), false, 240},
+        {"the keypad's -", SdlKeyDown(SDLK_KP_MINUS), false, 200 / 1.2f},
+    };
+    const engine::Vec2 pointer{300.5f, 1219.5f};  // window point (300, 700)
+    for (const Case& c : cases) {
+        Send({SdlMouseMotion(300, 700)});
+        Frame(1);
+        SDL_SetModState(c.ctrl ? KMOD_LCTRL : KMOD_NONE);
+        window.Handle(c.event);
+        SDL_SetModState(KMOD_NONE);
+        Frame(1);
+        ASSERT_EQ(engine::Input::touchCount(), 1) << c.what;
+        ExpectAt(engine::Input::GetTouch(0).position, pointer, c.what);
+        EXPECT_TRUE(engine::Input::GetMouseButtonDown(0)) << c.what;
+        Frame(2);
+        ASSERT_EQ(engine::Input::touchCount(), 2) << c.what;
+        const engine::Touch a = engine::Input::GetTouch(0), b = engine::Input::GetTouch(1);
+        EXPECT_NEAR(engine::Vec2::Distance(a.position, b.position), c.distance, 0.01f) << c.what;
+        ExpectAt((a.position + b.position) * 0.5f, pointer, c.what);
+        EXPECT_FLOAT_EQ(engine::Input::mouseScrollDelta().y, 0) << c.what << ": no scroll";
+        Frame(3);
+        EXPECT_EQ(engine::Input::touchCount(), 0) << c.what;
+        ExpectAt(engine::Input::mousePosition().xy(), pointer, "the pointer is the mouse's again");
+    }
 }
