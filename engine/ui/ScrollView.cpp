@@ -214,12 +214,9 @@ void ScrollView::OnScroll(Vec2 notches) {
     // the user, or to the right. The content moves the other way.
     const float down = -notches.y, right = notches.x;
     Vec2 delta;
-    if (vertical && !horizontal)
-        delta.y = std::fabs(right) > std::fabs(down) ? right : down;  // a sideways wheel still scrolls a list
-    else if (horizontal && !vertical)
-        delta.x = -(std::fabs(down) > std::fabs(right) ? down : right);
-    else if (horizontal && vertical)
-        delta = {-right, down};
+    if (vertical) delta.y = down;
+    // A view that only runs sideways takes the common, up-and-down wheel too.
+    if (horizontal) delta.x = -(vertical || std::fabs(right) >= std::fabs(down) ? right : down);
     delta = delta * scrollSensitivity;
     if (delta.x == 0 && delta.y == 0) return;
     // Velocity v, losing all but decelerationRate of itself each second, carries the content v / -ln(rate).

@@ -211,6 +211,9 @@ TEST_F(RecyclingListTest, TheWheelGlidesTheListAsAFlickDoes) {
     pointer->Scroll({0, -1});
     Frame();
     EXPECT_NEAR(list->ScrollPosition(), scroll->scrollSensitivity, 0.5f);
+    pointer->Scroll({40, 0});  // sideways (a browser may report raw pixels here): a vertical list stays
+    Frame();
+    EXPECT_NEAR(list->ScrollPosition(), scroll->scrollSensitivity, 0.5f);
     pointer->Move({1050, 900});  // beside the list: nothing under the pointer scrolls
     pointer->Scroll({0, -1});
     Frame();
@@ -245,6 +248,14 @@ TEST_F(RecyclingListTest, AHorizontalListScrollsLeftToRight) {
     EXPECT_NEAR(list->ScrollPosition(), before + 240, 0.5f);
     pointer->Release();
     Frame();
+    // The up-and-down wheel runs a sideways list: towards the user is further along.
+    auto* scroll = list->scrollView();
+    scroll->inertia = false;
+    scroll->StopMovement();
+    const float beforeWheel = list->ScrollPosition();
+    pointer->Scroll({0, -1});
+    Frame();
+    EXPECT_NEAR(list->ScrollPosition(), beforeWheel + scroll->scrollSensitivity, 0.5f);
 }
 
 TEST_F(RecyclingListTest, APressThatBecomesADragIsNoClick) {
