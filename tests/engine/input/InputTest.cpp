@@ -204,7 +204,9 @@ TEST_F(InputTest, AWholePinchFedAtOncePlaysOutFrameByFrame) {
         distances.push_back(Input::touchCount() == 2
                                 ? engine::Vec2::Distance(Input::GetTouch(0).position, Input::GetTouch(1).position)
                                 : 0.0f);
-        if (f == 0) EXPECT_EQ(Input::GetTouch(0).position, pinch.centre) << "the first finger lands on the centre";
+        if (f == 0) {
+            EXPECT_EQ(Input::GetTouch(0).position, pinch.centre) << "the first finger lands on the centre";
+        }
     }
     EXPECT_EQ(counts, (std::vector<int>{1, 2, 2, 2, 2}));
     EXPECT_EQ(distances, (std::vector<float>{0, 200, 250, 300, 300}));
