@@ -9,6 +9,7 @@
 #include "app/GameApp.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
+#include "engine/input/Pinch.h"
 #include "engine/input/ScreenPoints.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PointerEvents.h"
@@ -269,28 +270,17 @@ CommandResult Pinch(GameApp& app, const CommandArgs& a) {
         return CommandResult::Fail("pinch TARGET FACTOR [S]: FACTOR is a number above 0");
     double seconds = 0;
     if (!ReadSeconds(a.words, i + 1, 0.5, seconds, error)) return CommandResult::Fail("pinch: " + error);
-    const engine::Vec2 c = t->screen;
-    auto at = [&](float half, int finger) { return c + engine::Vec2(finger == 0 ? -half : half, 0); };
-    constexpr int kFirst = engine::Input::kMouseFinger, kSecond = kFirst + 1;
-    input->FeedTouchDown(kFirst, c);
-    Frame(app);
-    input->FeedTouchMove(kFirst, at(100, 0));
-    input->FeedTouchDown(kSecond, at(100, 1));
-    Frame(app);
-    const int frames = FramesFor(seconds);
-    float half = 100;
-    for (int f = 1; f <= frames; ++f) {
-        half = 100.0f * engine::Lerp(1.0f, static_cast<float>(factor), static_cast<float>(f) / frames);
-        input->FeedTouchMove(kFirst, at(half, 0));
-        input->FeedTouchMove(kSecond, at(half, 1));
-        Frame(app);
-    }
-    input->FeedTouchUp(kFirst, at(half, 0));
-    input->FeedTouchUp(kSecond, at(half, 1));
-    Frame(app);
+    engine::Pinch pinch;
+    pinch.firstFinger = engine::Input::kMouseFinger;
+    pinch.secondFinger = pinch.firstFinger + 1;
+    pinch.centre = t->screen;
+    pinch.factor = static_cast<float>(factor);
+    pinch.spreadFrames = FramesFor(seconds);
+    engine::FeedPinch(*input, pinch);
+    for (int f = 0; f < pinch.frames(); ++f) Frame(app);
     CommandResult r;
-    r.fields["screen"] = Point(c);
-    r.fields["distance"] = 2 * half;
+    r.fields["screen"] = Point(pinch.centre);
+    r.fields["distance"] = pinch.finalDistance();
     return r;
 }
 

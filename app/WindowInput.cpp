@@ -1,20 +1,178 @@
 #include "app/WindowInput.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/input/Pinch.h"
+#include "engine/ui/UiSystem.h"
 
 namespace app {
 namespace {
-constexpr int kMirrorFinger = 1;
-constexpr int kWheelFingerA = 10, kWheelFingerB = 11;
-constexpr float kWheelSpan = 200.0f;   // px between the two wheel fingers
-constexpr float kWheelStep = 0.1f;     // each wheel step pinches by 10 %
+constexpr float kPinchStep = 1.2f;  // each Ctrl+wheel notch or +/- press spreads (or closes) the fingers by 20 %
 
 engine::Vec2 Mirror(const PointerState& p) { return {2 * p.pressX - p.x, 2 * p.pressY - p.y}; }
 }  // namespace
 
+// ---------------------------------------------------------------- SDL events
+
+bool WindowInput::Handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            // Mouse events SDL made out of a touch are dropped: the finger events carry that touch.
+            if (e.button.which == SDL_TOUCH_MOUSEID) return true;
+            if (e.button.button != SDL_BUTTON_LEFT) return true;
+            PointerAt(e.button.x, e.button.y);
+            pointer_.down = e.type == SDL_MOUSEBUTTONDOWN;
+            if (pointer_.down) {
+                pointer_.pressX = pointer_.x;
+                pointer_.pressY = pointer_.y;
+            }
+            pointer_.inside = true;
+            PublishPointer(pointer_);
+            return true;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) return true;
+            PointerAt(e.motion.x, e.motion.y);
+            pointer_.inside = true;
+            PublishPointer(pointer_);
+            return true;
+        case SDL_MOUSEWHEEL:
+            if (e.wheel.which != SDL_TOUCH_MOUSEID) Wheel(e.wheel);
+            return true;
+        case SDL_KEYDOWN: {
+            const SDL_Keycode key = e.key.keysym.sym;
+            const bool spread = key == SDLK_PLUS || key == SDLK_EQUALS || key == SDLK_KP_PLUS;
+            const bool close = key == SDLK_MINUS || key == SDLK_KP_MINUS;
+            if (!spread && !close) return false;
+            if (!e.key.repeat) DesktopPinch(spread ? 1.0f : -1.0f);
+            return true;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: Finger(e.tfinger); return true;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_ENTER) {
+                int mx = 0, my = 0;
+                SDL_GetMouseState(&mx, &my);
+                PointerAt(mx, my);
+                pointer_.inside = true;
+                PublishPointer(pointer_);
+            } else if (e.window.event == SDL_WINDOWEVENT_LEAVE) {
+                pointer_.inside = false;
+                PublishPointer(pointer_);
+            }
+            return false;
+        default: return false;
+    }
+}
+
+void WindowInput::ReleaseAll() {
+    if (auto* input = engine::Input::Current()) input->FeedReleaseAll();
+    pointer_.down = false;
+    touches_.clear();
+}
+
+// Window points to screen pixels: drawable pixels, origin bottom left.
+void WindowInput::PointerAt(int wx, int wy) {
+    int ww = 0, wh = 0;
+    if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+    WindowToScreen(wx, wy, ww, wh, engine::Screen::width(), engine::Screen::height(), pointer_.x, pointer_.y);
+    pointer_.ctrl = (SDL_GetModState() & KMOD_CTRL) != 0;
+}
+
+// The plain wheel scrolls what is under the pointer (the interface's scroll
+// views take it from the input state); Ctrl+wheel pinches there.
+void WindowInput::Wheel(const SDL_MouseWheelEvent& e) {
+    engine::Input* input = engine::Input::Current();
+    if (!input) return;
+    PointerAt(e.mouseX, e.mouseY);
+    pointer_.inside = true;
+    PublishPointer(pointer_);
+    engine::Vec2 notches{e.preciseX, e.preciseY};
+    if (e.direction == SDL_MOUSEWHEEL_FLIPPED) notches = notches * -1.0f;
+    if (!std::isfinite(notches.x) || !std::isfinite(notches.y)) return;
+    if (pointer_.ctrl) {
+        if (notches.y != 0) DesktopPinch(notches.y);
+    } else {
+        input->FeedScroll(notches);
+    }
+}
+
+// A pinch about the pointer (the middle of the screen when the pointer is
+// not over the window) spread by `steps` (closed when negative). Its first
+// finger lands on the pointer, so the object there takes the press; over a
+// control (a button, a list) there is nothing to pinch, and a press there
+// would press the button or start a drag, so no finger lands.
+void WindowInput::DesktopPinch(float steps) {
+    engine::Input* input = engine::Input::Current();
+    if (!input || pointer_.down || steps == 0) return;  // with the button held, Ctrl+drag is the pinch
+    const engine::Vec2 centre = pointer_.inside
+                                    ? engine::Vec2{pointer_.x, pointer_.y}
+                                    : engine::Vec2{engine::Screen::width() / 2.0f, engine::Screen::height() / 2.0f};
+    engine::ui::UiSystem* ui = engine::ui::UiSystem::Current();
+    if (ui && ui->IsControlAt(centre)) {
+        engine::Log::Debug("No pinch: a control is under the pointer");
+        return;
+    }
+    engine::Pinch pinch;
+    pinch.firstFinger = kPinchFingerA;
+    pinch.secondFinger = kPinchFingerB;
+    pinch.centre = centre;
+    pinch.factor = std::pow(kPinchStep, steps);
+    engine::FeedPinch(*input, pinch);
+    // The pointer then goes back to the mouse, which stayed where it was.
+    if (pointer_.inside) {
+        input->FeedFrameBreak();
+        input->FeedPointerMove({pointer_.x, pointer_.y});
+    }
+}
+
+// A touch-screen finger: SDL's (device, finger) pair becomes a finger id of
+// the input state for as long as it is down. Touches SDL made out of the
+// mouse are dropped: the mouse is already the first finger.
+void WindowInput::Finger(const SDL_TouchFingerEvent& e) {
+    engine::Input* input = engine::Input::Current();
+    if (!input || e.touchId == SDL_MOUSE_TOUCHID) return;
+    if (!std::isfinite(e.x) || !std::isfinite(e.y)) {
+        engine::Log::Warning(
+            engine::Str("Touch input: finger ", e.fingerId, " at a position that is not a number, dropped"));
+        return;
+    }
+    engine::Vec2 at;
+    WindowFractionToScreen(e.x, e.y, engine::Screen::width(), engine::Screen::height(), at.x, at.y);
+    auto held = std::find_if(touches_.begin(), touches_.end(),
+                             [&](const HeldTouch& t) { return t.device == e.touchId && t.finger == e.fingerId; });
+    if (e.type == SDL_FINGERDOWN) {
+        if (held != touches_.end()) {  // a second down without an up: still the same touch
+            input->FeedTouchMove(held->id, at);
+            return;
+        }
+        int id = kFirstTouchFinger;
+        while (std::any_of(touches_.begin(), touches_.end(), [id](const HeldTouch& t) { return t.id == id; })) ++id;
+        touches_.push_back({e.touchId, e.fingerId, id});
+        input->FeedTouchDown(id, at);
+        return;
+    }
+    // A move or a lift of a finger that went down before the window saw it (or before focus came back).
+    if (held == touches_.end()) return;
+    if (e.type == SDL_FINGERMOTION) {
+        input->FeedTouchMove(held->id, at);
+    } else {
+        input->FeedTouchUp(held->id, at);
+        touches_.erase(held);
+    }
+}
+
+// ---------------------------------------------------------------- the mouse as fingers
+
 void FeedPointerChange(const PointerState& before, const PointerState& now) {
     engine::Input* input = engine::Input::Current();
     if (!input) return;
+    constexpr int kMirrorFinger = WindowInput::kMirrorFinger;
     const engine::Vec2 at{now.x, now.y};
     if (now.down && !before.down) {
         input->FeedPointerDown(at);
@@ -29,19 +187,6 @@ void FeedPointerChange(const PointerState& before, const PointerState& now) {
     if (now.down && now.ctrl && !input->fingerHeld(kMirrorFinger) && before.down)
         input->FeedTouchDown(kMirrorFinger, Mirror(now));
     if (now.down && !now.ctrl && input->fingerHeld(kMirrorFinger)) input->FeedTouchUp(kMirrorFinger, Mirror(now));
-
-    // A wheel step is a whole pinch: the first finger lands on the pointer (so
-    // the object there takes the press), the second beside it, and it spreads
-    // or closes by one step before both lift.
-    if (now.wheel != 0 && !now.down) {
-        const engine::Vec2 a = at, b{at.x + kWheelSpan, at.y};
-        const engine::Vec2 b2{at.x + kWheelSpan * (1.0f + kWheelStep * now.wheel), at.y};
-        input->FeedTouchDown(kWheelFingerA, a);
-        input->FeedTouchDown(kWheelFingerB, b);
-        input->FeedTouchMove(kWheelFingerB, b2);
-        input->FeedTouchUp(kWheelFingerB, b2);
-        input->FeedTouchUp(kWheelFingerA, a);
-    }
 }
 
 void ConnectMouseToInput() {

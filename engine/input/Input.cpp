@@ -1,6 +1,7 @@
 #include "engine/input/Input.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 
@@ -60,6 +61,11 @@ void Input::FeedReleaseAll() {
     fedDown_.clear();
 }
 
+void Input::FeedScroll(Vec2 notches) {
+    if (std::isfinite(notches.x) && std::isfinite(notches.y)) queue_.push_back({Kind::Scroll, 0, false, notches});
+}
+void Input::FeedFrameBreak() { queue_.push_back({Kind::FrameBreak, 0, false, {}}); }
+
 bool Input::fingerHeld(int fingerId) const {
     return std::find(fedDown_.begin(), fedDown_.end(), fingerId) != fedDown_.end();
 }
@@ -84,7 +90,15 @@ void Input::BeginFrame() {
     }
     for (auto& b : extraButtons_) b.down = b.up = false;
     for (auto& k : keys_) k.down = k.up = false;
-    while (!queue_.empty() && Apply(queue_.front())) queue_.pop_front();
+    scroll_ = {};
+    while (!queue_.empty()) {
+        if (queue_.front().kind == Kind::FrameBreak) {
+            queue_.pop_front();
+            break;
+        }
+        if (!Apply(queue_.front())) break;
+        queue_.pop_front();
+    }
     for (auto& f : fingers_) f.touch.deltaPosition = f.touch.position - f.lastFramePos;
 }
 
@@ -141,6 +155,8 @@ bool Input::Apply(const Event& e) {
         }
         case Kind::Button: return press(extraButtons_[static_cast<std::size_t>(e.id)], e.down);
         case Kind::KeyEvent: return press(keys_[static_cast<std::size_t>(e.id)], e.down);
+        case Kind::Scroll: scroll_ += e.pos; return true;
+        case Kind::FrameBreak: return false;  // BeginFrame takes it
         case Kind::ReleaseAll: {
             for (auto& f : fingers_)
                 if (f.touch.phase == TouchPhase::Began) return false;
@@ -231,6 +247,11 @@ bool Input::GetKey(Key key) {
     const Input* in = Current();
     return in && key != Key::Count && in->keys_[static_cast<std::size_t>(key)].held;
 }
+Vec2 Input::mouseScrollDelta() {
+    const Input* in = Current();
+    return in ? in->scroll_ : Vec2{};
+}
+
 bool Input::GetKeyUp(Key key) {
     const Input* in = Current();
     return in && key != Key::Count && in->keys_[static_cast<std::size_t>(key)].up;

@@ -65,6 +65,12 @@ public:
     void FeedKey(Key key, bool down);
     // Drops every finger and key at once (focus lost): held fingers end this frame.
     void FeedReleaseAll();
+    // The mouse wheel (or a trackpad's scroll), in notches: y > 0 away from the
+    // user, x > 0 to the right. A frame sees the sum of what reached it.
+    void FeedScroll(Vec2 notches);
+    // Closes the next frame's batch: what is fed after it waits for the frame
+    // after, so steps fed all at once (a whole gesture) play out frame by frame.
+    void FeedFrameBreak();
 
     // Applies what was fed; the engine calls it at the input step.
     void BeginFrame();
@@ -86,11 +92,13 @@ public:
     static bool GetKeyDown(Key key);
     static bool GetKey(Key key);
     static bool GetKeyUp(Key key);
+    // The wheel's notches this frame (see FeedScroll); zero on most frames.
+    static Vec2 mouseScrollDelta();
     // The primary finger's id while it is down (or ended this frame).
     static std::optional<int> primaryFinger();
 
 private:
-    enum class Kind { Down, Move, Up, Button, KeyEvent, ReleaseAll };
+    enum class Kind { Down, Move, Up, Button, KeyEvent, ReleaseAll, Scroll, FrameBreak };
     struct Event {
         Kind kind;
         int id = 0;  // finger, button or key
@@ -113,6 +121,7 @@ private:
     std::vector<Finger> fingers_;  // in order of landing
     std::optional<int> primary_;
     Vec2 pointer_;
+    Vec2 scroll_;
     std::array<ButtonState, 3> extraButtons_{};  // index 0 unused: button 0 is the primary finger
     std::array<ButtonState, static_cast<int>(Key::Count)> keys_{};
     bool multiTouch_ = true;

@@ -26,6 +26,11 @@ public:
         Move(p);
         Release();
     }
+    // Wheel notches at the pointer, seen on the next frame.
+    void Scroll(Vec2 notches) {
+        scroll_ = notches;
+        scrollFrame_ = Time::frameCount() + 1;
+    }
 
     PointerState State() const override {
         PointerState s;
@@ -34,13 +39,15 @@ public:
         s.down = Time::frameCount() == downFrame_;
         s.up = Time::frameCount() == upFrame_;
         s.held = held_;
+        if (Time::frameCount() == scrollFrame_) s.scroll = scroll_;
         return s;
     }
 
 private:
     Vec2 position_;
     bool present_ = false, held_ = false;
-    long long downFrame_ = -1, upFrame_ = -1;
+    long long downFrame_ = -1, upFrame_ = -1, scrollFrame_ = -1;
+    Vec2 scroll_;
 };
 
 }  // namespace engine::ui

@@ -17,6 +17,7 @@ void ScrollView::Describe(TypeInfo<ScrollView>& t) {
         .Field("elasticity", &ScrollView::elasticity)
         .Field("inertia", &ScrollView::inertia)
         .Field("decelerationRate", &ScrollView::decelerationRate)
+        .Field("scrollSensitivity", &ScrollView::scrollSensitivity)
         .Field("clip", &ScrollView::clip)
         .Field("onValueChanged", &ScrollView::onValueChanged)
         .Field("onBeginDrag", &ScrollView::onBeginDrag)
@@ -205,6 +206,26 @@ void ScrollView::OnEndDrag(const UiPointerEvent&) {
     if (!dragging_) return;
     dragging_ = false;
     onEndDrag.Invoke();
+}
+
+void ScrollView::OnScroll(Vec2 notches) {
+    if (!isActiveAndEnabled() || !content || dragging_) return;
+    // "Forward" is down the view and to the right: the wheel turned towards
+    // the user, or to the right. The content moves the other way.
+    const float down = -notches.y, right = notches.x;
+    Vec2 delta;
+    if (vertical) delta.y = down;
+    // A view that only runs sideways takes the common, up-and-down wheel too.
+    if (horizontal) delta.x = -(vertical || std::fabs(right) >= std::fabs(down) ? right : down);
+    delta = delta * scrollSensitivity;
+    if (delta.x == 0 && delta.y == 0) return;
+    // Velocity v, losing all but decelerationRate of itself each second, carries the content v / -ln(rate).
+    if (inertia && decelerationRate > 0 && decelerationRate < 1) {
+        velocity_ += delta * -std::log(decelerationRate);
+        return;
+    }
+    if (movementType == MovementType::Clamped) delta += CalculateOffset(delta);
+    MoveContent(delta);
 }
 
 void ScrollView::LateUpdate() {

@@ -1,6 +1,6 @@
 #pragma once
 // A scroll view: a content rectangle moved inside a viewport rectangle by
-// dragging, with inertia and an elastic (or clamped) edge. What lies outside
+// dragging or by the mouse wheel, with inertia and an elastic (or clamped) edge. What lies outside
 // the viewport is clipped. Positions are normalized per axis: 0 shows the
 // content's left / bottom edge, 1 its right / top edge.
 #include "engine/core/EventList.h"
@@ -22,6 +22,7 @@ public:
     float elasticity = 0.1f;  // seconds to spring back
     bool inertia = true;
     float decelerationRate = 0.135f;      // velocity kept after one second
+    float scrollSensitivity = 150;        // how far one wheel notch carries the content, in viewport units
     bool clip = true;                     // clip the content to the viewport
     ValueEventList<Vec2> onValueChanged;  // the normalized position, whenever the content moves
     EventList onBeginDrag;
@@ -49,6 +50,10 @@ public:
     void OnBeginDrag(const UiPointerEvent& e);
     void OnDrag(const UiPointerEvent& e);
     void OnEndDrag(const UiPointerEvent& e);
+    // The wheel over this view, in notches (y > 0 away from the user, x > 0
+    // right): the content glides as far as `scrollSensitivity` per notch, as
+    // after a flick of the finger (with inertia), else it moves at once.
+    void OnScroll(Vec2 notches);
 
     static void Describe(TypeInfo<ScrollView>& t);
 

@@ -1,8 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
-#include <cmath>
-
 #include <algorithm>
+#include <cmath>
 
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -226,6 +225,7 @@ void UiSystem::ProcessPointer() {
     UpdateLayout();
     if (!pointer_) return;
     const PointerState s = pointer_->State();
+    if (s.present && (s.scroll.x != 0 || s.scroll.y != 0)) Scroll(s.position, s.scroll);
     if (s.down) {
         if (pressActive_) Release(lastPosition_);  // a press whose release we never saw
         pressActive_ = true;
@@ -242,6 +242,19 @@ void UiSystem::ProcessPointer() {
     if (!pressActive_) return;
     if (!s.down && (s.held || s.up)) Move(s.position);
     if (s.up) Release(s.position);
+}
+
+bool UiSystem::IsControlAt(Vec2 screen) {
+    const auto hits = RaycastAll(screen);
+    return !hits.empty() && (ClickHandlerOf(hits.front().object) || DragHandlerOf(hits.front().object));
+}
+
+// The wheel goes to the scroll view under the pointer, and never to a button:
+// it scrolls, it does not press.
+void UiSystem::Scroll(Vec2 position, Vec2 notches) {
+    const auto hits = RaycastAll(position);
+    if (hits.empty()) return;
+    if (ScrollView* view = DragHandlerOf(hits.front().object)) view->OnScroll(notches);
 }
 
 void UiSystem::Move(Vec2 position) {

@@ -1,6 +1,6 @@
 #pragma once
 // The interface's engine system: the layout pass over every canvas, the
-// interface raycast, pointer handling (clicks, drags into scroll views) and
+// interface raycast, pointer handling (clicks, drags and the wheel into scroll views) and
 // the draw lists a renderer consumes. Install once per engine:
 //   engine::ui::UiSystem::Install(engine);
 // It reads the pointer through a PointerSource, measures text through a
@@ -47,6 +47,9 @@ public:
     // Every raycast target under a screen point, the top one first.
     std::vector<UiRaycastHit> RaycastAll(Vec2 screen);
     bool IsPointerOver(Vec2 screen) { return !RaycastAll(screen).empty(); }
+    // Whether a press at this point would go to a control: a button, a toggle
+    // or a scroll view (which a press may start dragging).
+    bool IsControlAt(Vec2 screen);
     // True when the pointer is over at least one interface element.
     static bool IsPointerOverUI();
     // What the canvases draw, canvases in drawing order, commands in drawing order.
@@ -66,6 +69,7 @@ private:
     void RaycastCanvas(Canvas& c, Vec2 screen, std::vector<UiRaycastHit>& out);
     void Move(Vec2 position);
     void Release(Vec2 position);
+    void Scroll(Vec2 position, Vec2 notches);
 
     Engine& engine_;
     std::shared_ptr<PointerSource> pointer_;

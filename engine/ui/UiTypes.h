@@ -62,6 +62,7 @@ struct PointerState {
     bool down = false;     // went down this frame
     bool held = false;     // is down now
     bool up = false;       // went up this frame
+    Vec2 scroll;           // the wheel's notches this frame (y > 0 away from the user, x > 0 right)
 };
 
 class PointerSource {

@@ -24,6 +24,7 @@ public:
         s.down = Input::GetMouseButtonDown(0);
         s.held = Input::GetMouseButton(0);
         s.up = Input::GetMouseButtonUp(0);
+        s.scroll = Input::mouseScrollDelta();
         return s;
     }
 };

@@ -2,7 +2,11 @@
 // automation driver feed it, one frame at a time.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "engine/input/Input.h"
+#include "engine/input/Pinch.h"
 #include "tests/support/EngineFixture.h"
 
 using engine::Input;
@@ -165,6 +169,51 @@ TEST_F(InputTest, FocusLossEndsHeldFingers) {
     EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Ended);
     Frame();
     EXPECT_EQ(Input::touchCount(), 0);
+}
+
+// The wheel's notches are the frame's sum, gone the frame after; a value
+// that is not a number never reaches the game.
+TEST_F(InputTest, WheelNotchesAddUpWithinAFrameOnly) {
+    input->FeedScroll({0, 1});
+    input->FeedScroll({0.5f, 2});
+    input->FeedScroll({NAN, 1});
+    Frame();
+    EXPECT_EQ(Input::mouseScrollDelta(), engine::Vec2(0.5f, 3));
+    EXPECT_FALSE(Read().held) << "the wheel presses nothing";
+    Frame();
+    EXPECT_EQ(Input::mouseScrollDelta(), engine::Vec2(0, 0));
+}
+
+// A pinch fed all at once plays out one step a frame: the first finger lands
+// alone on the centre, then both are down 200 px apart, then they spread.
+TEST_F(InputTest, AWholePinchFedAtOncePlaysOutFrameByFrame) {
+    engine::Pinch pinch;
+    pinch.firstFinger = 2;
+    pinch.secondFinger = 3;
+    pinch.centre = {500, 500};
+    pinch.factor = 1.5f;
+    pinch.spreadFrames = 2;
+    engine::FeedPinch(*input, pinch);
+    input->FeedFrameBreak();
+    input->FeedPointerMove({10, 10});
+    std::vector<int> counts;
+    std::vector<float> distances;
+    for (int f = 0; f < pinch.frames(); ++f) {
+        Frame();
+        counts.push_back(Input::touchCount());
+        distances.push_back(Input::touchCount() == 2
+                                ? engine::Vec2::Distance(Input::GetTouch(0).position, Input::GetTouch(1).position)
+                                : 0.0f);
+        if (f == 0) {
+            EXPECT_EQ(Input::GetTouch(0).position, pinch.centre) << "the first finger lands on the centre";
+        }
+    }
+    EXPECT_EQ(counts, (std::vector<int>{1, 2, 2, 2, 2}));
+    EXPECT_EQ(distances, (std::vector<float>{0, 200, 250, 300, 300}));
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    Frame();
+    EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_EQ(Input::mousePosition(), engine::Vec3(10, 10, 0)) << "what was fed after a break came a frame later";
 }
 
 TEST(InputWithoutEngine, ReadsAsNothingPressed) {

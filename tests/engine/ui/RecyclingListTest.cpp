@@ -181,6 +181,45 @@ TEST_F(RecyclingListTest, DraggingScrollsWithInertiaAndRaisesTheDragEvent) {
     EXPECT_EQ(begun, 2);
 }
 
+// A wheel notch carries the list as far as the view's scrollSensitivity,
+// gliding there as after a flick; past the top it springs back; without
+// inertia each notch moves it at once.
+TEST_F(RecyclingListTest, TheWheelGlidesTheListAsAFlickDoes) {
+    auto* scroll = list->scrollView();
+    int begun = 0;
+    scroll->onBeginDrag.AddListener([&] { ++begun; });
+    pointer->Move({540, 900});
+    pointer->Scroll({0, -2});  // two notches towards the user: further down the list
+    Frame();
+    const float first = list->ScrollPosition();
+    EXPECT_GT(first, 0);
+    EXPECT_LT(first, scroll->scrollSensitivity) << "it glides, it does not jump";
+    Frame(10);
+    EXPECT_GT(list->ScrollPosition(), first);
+    Seconds(10);
+    EXPECT_NEAR(list->ScrollPosition(), 2 * scroll->scrollSensitivity, 0.1f * scroll->scrollSensitivity);
+    EXPECT_EQ(scroll->velocity().y, 0) << "and comes to rest";
+    EXPECT_EQ(begun, 0) << "the wheel is no drag";
+
+    pointer->Scroll({0, 10});
+    Frame(20);
+    EXPECT_LT(list->ScrollPosition(), 0) << "carried past the top";
+    Seconds(3);
+    EXPECT_NEAR(list->ScrollPosition(), 0, 0.5f) << "and back";
+
+    scroll->inertia = false;
+    pointer->Scroll({0, -1});
+    Frame();
+    EXPECT_NEAR(list->ScrollPosition(), scroll->scrollSensitivity, 0.5f);
+    pointer->Scroll({40, 0});  // sideways (a browser may report raw pixels here): a vertical list stays
+    Frame();
+    EXPECT_NEAR(list->ScrollPosition(), scroll->scrollSensitivity, 0.5f);
+    pointer->Move({1050, 900});  // beside the list: nothing under the pointer scrolls
+    pointer->Scroll({0, -1});
+    Frame();
+    EXPECT_NEAR(list->ScrollPosition(), scroll->scrollSensitivity, 0.5f);
+}
+
 TEST_F(RecyclingListTest, AHorizontalListScrollsLeftToRight) {
     list->scrollDirection = engine::ui::ScrollDirection::Horizontal;
     rows.size = 200;
@@ -209,6 +248,14 @@ TEST_F(RecyclingListTest, AHorizontalListScrollsLeftToRight) {
     EXPECT_NEAR(list->ScrollPosition(), before + 240, 0.5f);
     pointer->Release();
     Frame();
+    // The up-and-down wheel runs a sideways list: towards the user is further along.
+    auto* scroll = list->scrollView();
+    scroll->inertia = false;
+    scroll->StopMovement();
+    const float beforeWheel = list->ScrollPosition();
+    pointer->Scroll({0, -1});
+    Frame();
+    EXPECT_NEAR(list->ScrollPosition(), beforeWheel + scroll->scrollSensitivity, 0.5f);
 }
 
 TEST_F(RecyclingListTest, APressThatBecomesADragIsNoClick) {
