@@ -8,6 +8,7 @@
 #include "app/Automation.h"
 #include "app/GameApp.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScreenPoints.h"
 #include "engine/physics/Collider2D.h"
@@ -53,6 +54,13 @@ struct Target {
     engine::Vec2 screen;
 };
 
+// A finger lands on or near the screen: a point further than ten screen sizes
+// from it is a mistake in the script (and would not fit the input's floats).
+bool NearTheScreen(double x, double y) {
+    const double w = engine::Screen::width(), h = engine::Screen::height();
+    return x >= -10 * w && x <= 11 * w && y >= -10 * h && y <= 11 * h;
+}
+
 // Reads the target at words[i] (one word, or two numbers) and moves i past it.
 std::optional<Target> ReadTarget(GameApp& app, const std::vector<std::string>& words, std::size_t& i,
                                  std::string& error, bool mustBeActive = true) {
@@ -64,6 +72,10 @@ std::optional<Target> ReadTarget(GameApp& app, const std::vector<std::string>& w
     if (ParseNumber(words[i], x)) {
         if (i + 1 >= words.size() || !ParseNumber(words[i + 1], y)) {
             error = "'" + words[i] + "' needs a second number: " + kTargetHelp;
+            return std::nullopt;
+        }
+        if (!NearTheScreen(x, y)) {
+            error = "the point " + words[i] + " " + words[i + 1] + " is further than ten screen sizes from the screen";
             return std::nullopt;
         }
         Target t{words[i] + " " + words[i + 1], nullptr, {static_cast<float>(x), static_cast<float>(y)}};
@@ -86,6 +98,10 @@ std::optional<Target> ReadTarget(GameApp& app, const std::vector<std::string>& w
         return std::nullopt;
     }
     if (p) t.screen = *p;
+    if (p && mustBeActive && !NearTheScreen(p->x, p->y)) {
+        error = "'" + t.text + "' is further than ten screen sizes from the screen";
+        return std::nullopt;
+    }
     return t;
 }
 

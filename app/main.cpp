@@ -1,11 +1,15 @@
 // tapstory: the game. In a window with the mouse as finger, or headless,
 // driven by an automation script (see the README's "Automation" section).
+#include <csignal>
 #include <iostream>
 
 #include "app/GameApp.h"
 #include "app/Runner.h"
 
 int main(int argc, char** argv) {
+    // Past a file-size limit (ulimit -f) a write fails with an error the store handles
+    // (the change stays pending); the signal would kill the game instead.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::string error;
     auto options = app::ParseOptions(argc, argv, &error);
     if (!options) {
