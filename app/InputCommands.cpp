@@ -261,8 +261,12 @@ CommandResult Path(GameApp& app, const CommandArgs& a) {
     }
     if (numbers.size() < 4) return CommandResult::Fail("path X1 Y1 X2 Y2 ... [S]: at least two points");
     std::vector<engine::Vec2> points;
-    for (std::size_t k = 0; k < numbers.size(); k += 2)
+    for (std::size_t k = 0; k < numbers.size(); k += 2) {
+        if (!NearTheScreen(numbers[k], numbers[k + 1]))
+            return CommandResult::Fail("path: the point " + a.words[k] + " " + a.words[k + 1] +
+                                       " is further than ten screen sizes from the screen");
         points.push_back({static_cast<float>(numbers[k]), static_cast<float>(numbers[k + 1])});
+    }
     Stroke(app, *input, points, seconds);
     CommandResult r;
     r.fields["points"] = static_cast<int>(points.size());

@@ -140,6 +140,7 @@ TEST_F(BadContent, UnknownCommandsAndTargetsFailTheirLineAndTheRestRuns) {
                                "clock -1e308\n"
                                "tap 1e308 1e308\n"  // points far from any screen
                                "drag 0 0 1e308 1e308\n"
+                               "path 0 0 20 20 1e308 1e308\n"
                                "press -11000 0\n" +
                                std::string(kNulKey, sizeof kNulKey - 1) +  // keys with control characters
                                "setpref Coin\x01Key int 777\n"
@@ -155,7 +156,7 @@ TEST_F(BadContent, UnknownCommandsAndTargetsFailTheirLineAndTheRestRuns) {
     EXPECT_EQ(r.exitCode, 1) << r.err;
     EXPECT_EQ(r.signal, 0);
     const auto lines = testsupport::JsonLines(r.out);
-    constexpr std::size_t kRefused = 24;
+    constexpr std::size_t kRefused = 25;
     ASSERT_EQ(lines.size(), kRefused + 5) << r.out;
     for (std::size_t i = 0; i < kRefused; ++i) {
         EXPECT_EQ(lines[i]["ok"], false) << lines[i].dump();
