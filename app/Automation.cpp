@@ -130,9 +130,10 @@ CommandResult Clock(GameApp&, const CommandArgs& a) {
     double seconds = 0;
     if ((v[0] == '+' || v[0] == '-') && ParseDouble(v.substr(v[0] == '+' ? 1 : 0), seconds)) {
         if (!engine::DeviceClock::IsManual()) engine::DeviceClock::Set(engine::DeviceClock::Now());
-        engine::DeviceClock::Advance(seconds);
+        if (!engine::DeviceClock::Advance(seconds))
+            return CommandResult::Fail("'" + v + "' would move the clock outside the years 1970 to 9999");
     } else if (auto t = engine::ParseIso8601(v)) {
-        engine::DeviceClock::Set(*t);
+        if (!engine::DeviceClock::Set(*t)) return CommandResult::Fail("'" + v + "' is outside the years 1970 to 9999");
     } else {
         return CommandResult::Fail("'" + v + "' is neither an ISO 8601 date and time nor +S");
     }
@@ -175,12 +176,15 @@ std::optional<Json> Automation::RunLine(const std::string& rawLine) {
     }
     args.rest = line.size() > cmd.size() ? line.substr(cmd.size() + 1) : "";
 
+    // Refusals and failures left from before this command (the start, say) are not its own.
+    if (app_.running()) app_.store().TakeFailedWrites();
     CommandResult r;
     if (!app_.running() && cmd != "quit") {
         r = CommandResult::Fail("the game is not running");
     } else if (cmd == "quit") {
         quit_ = true;
-        app_.Stop();
+        if (const auto lost = app_.Stop(); !lost.empty())
+            r = CommandResult::Fail("changes that never reached the store were lost: " + QuotedList(lost));
     } else if (cmd == "restart") {
         std::string error;
         if (!app_.Restart(&error)) r = CommandResult::Fail("restart failed: " + error);
@@ -188,6 +192,16 @@ std::optional<Json> Automation::RunLine(const std::string& rawLine) {
         r = it->second(app_, args);
     } else {
         r = CommandResult::Fail("unknown command '" + cmd + "'");
+    }
+    // A write this command made that did not reach the file fails the command, whatever it was.
+    if (app_.running()) {
+        const std::vector<std::string> failed = app_.store().TakeFailedWrites();
+        if (!failed.empty() && r.ok) {
+            std::string what;
+            for (const std::string& f : failed) what += (what.empty() ? "" : "; ") + f;
+            r.ok = false;
+            r.error = "the store could not write " + what;
+        }
     }
     Json out = Json::object();
     out["cmd"] = cmd;

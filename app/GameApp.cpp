@@ -38,6 +38,9 @@ bool GameApp::Start(std::string* error) {
     engine::KeyValueStore::SetCurrent(store_.get());
     engine::Time::Reset();
     engine_ = std::make_unique<engine::Engine>();
+    // Writes a full disk refused are tried again about once a second of play.
+    engine_->AddHook(engine::FramePhase::Input,
+                     [store = store_.get()] { store->Tick(engine::Time::unscaledDeltaTime()); });
     GameController::StartLevel = options_.level;
     InstallEngineSystems(*this);
     for (auto& install : Installers()) install(*this);
@@ -82,20 +85,34 @@ void GameApp::WaitForStartLevel() {
     engine::Log::Warning("Level " + std::to_string(options_.level) + " was not on screen after 15 s");
 }
 
-void GameApp::Stop() {
+std::vector<std::string> GameApp::Stop() {
     if (engine_) {
         engine_->Shutdown();
         engine_.reset();
     }
+    std::vector<std::string> lost;
     if (store_) {
-        store_->Save();
+        lost = store_->Close();
         store_.reset();
     }
+    if (!lost.empty()) lostWrites_ = true;
+    return lost;
 }
 
 bool GameApp::Restart(std::string* error) {
-    Stop();
-    return Start(error);
+    const std::vector<std::string> lost = Stop();
+    const bool started = Start(error);
+    if (started && !lost.empty()) {
+        *error = "changes that never reached the store were lost: " + QuotedList(lost);
+        return false;
+    }
+    return started;
+}
+
+std::string QuotedList(const std::vector<std::string>& keys) {
+    std::string names;
+    for (const std::string& k : keys) names += (names.empty() ? "'" : ", '") + k + "'";
+    return names;
 }
 
 }  // namespace app

@@ -15,6 +15,9 @@
 
 namespace app {
 
+// Keys as a message names them: 'A', 'B'.
+std::string QuotedList(const std::vector<std::string>& keys);
+
 class GameApp {
 public:
     explicit GameApp(Options options);
@@ -26,8 +29,12 @@ public:
     bool Start(std::string* error);
     // Quits in order: components hear OnApplicationQuit, objects are
     // destroyed, the store is saved and closed.
-    void Stop();
+    // The keys whose changes never reached the store (logged as an error); empty when all landed.
+    std::vector<std::string> Stop();
+    // False with `error` when the new start fails, or when the stop lost changes (the game still runs).
     bool Restart(std::string* error);
+    // Whether any stop of this run lost changes: the run then exits with status 1.
+    bool lostWrites() const { return lostWrites_; }
     void WaitForStartLevel();
     bool running() const { return engine_ != nullptr; }
 
@@ -55,6 +62,7 @@ private:
     std::unique_ptr<engine::KeyValueStore> store_;
     std::unique_ptr<engine::Engine> engine_;
     bool firstStart_ = true;
+    bool lostWrites_ = false;
     std::unordered_map<std::type_index, std::shared_ptr<void>> carried_;
 };
 

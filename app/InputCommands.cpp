@@ -8,6 +8,7 @@
 #include "app/Automation.h"
 #include "app/GameApp.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/input/Pinch.h"
 #include "engine/input/ScreenPoints.h"
@@ -54,6 +55,13 @@ struct Target {
     engine::Vec2 screen;
 };
 
+// A finger lands on or near the screen: a point further than ten screen sizes
+// from it is a mistake in the script (and would not fit the input's floats).
+bool NearTheScreen(double x, double y) {
+    const double w = engine::Screen::width(), h = engine::Screen::height();
+    return x >= -10 * w && x <= 11 * w && y >= -10 * h && y <= 11 * h;
+}
+
 // Reads the target at words[i] (one word, or two numbers) and moves i past it.
 std::optional<Target> ReadTarget(GameApp& app, const std::vector<std::string>& words, std::size_t& i,
                                  std::string& error, bool mustBeActive = true) {
@@ -65,6 +73,10 @@ std::optional<Target> ReadTarget(GameApp& app, const std::vector<std::string>& w
     if (ParseNumber(words[i], x)) {
         if (i + 1 >= words.size() || !ParseNumber(words[i + 1], y)) {
             error = "'" + words[i] + "' needs a second number: " + kTargetHelp;
+            return std::nullopt;
+        }
+        if (!NearTheScreen(x, y)) {
+            error = "the point " + words[i] + " " + words[i + 1] + " is further than ten screen sizes from the screen";
             return std::nullopt;
         }
         Target t{words[i] + " " + words[i + 1], nullptr, {static_cast<float>(x), static_cast<float>(y)}};
@@ -87,6 +99,10 @@ std::optional<Target> ReadTarget(GameApp& app, const std::vector<std::string>& w
         return std::nullopt;
     }
     if (p) t.screen = *p;
+    if (p && mustBeActive && !NearTheScreen(p->x, p->y)) {
+        error = "'" + t.text + "' is further than ten screen sizes from the screen";
+        return std::nullopt;
+    }
     return t;
 }
 
@@ -246,8 +262,12 @@ CommandResult Path(GameApp& app, const CommandArgs& a) {
     }
     if (numbers.size() < 4) return CommandResult::Fail("path X1 Y1 X2 Y2 ... [S]: at least two points");
     std::vector<engine::Vec2> points;
-    for (std::size_t k = 0; k < numbers.size(); k += 2)
+    for (std::size_t k = 0; k < numbers.size(); k += 2) {
+        if (!NearTheScreen(numbers[k], numbers[k + 1]))
+            return CommandResult::Fail("path: the point " + a.words[k] + " " + a.words[k + 1] +
+                                       " is further than ten screen sizes from the screen");
         points.push_back({static_cast<float>(numbers[k]), static_cast<float>(numbers[k + 1])});
+    }
     Stroke(app, *input, points, seconds);
     CommandResult r;
     r.fields["points"] = static_cast<int>(points.size());

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "game/foundation/SectionSettings.h"
+
 namespace app {
 
 std::filesystem::path DefaultDataDir() {
@@ -66,12 +68,21 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
             o.dataDir = v;
         } else if (flag == "--resources") {
             if (!value(v)) return std::nullopt;
+            // A mistyped folder would leave every resource coming from assets/ without a word.
+            if (!std::filesystem::is_directory(v)) {
+                *error = "--resources: '" + v + "' is not a folder";
+                return std::nullopt;
+            }
             o.resources.emplace_back(v);
         } else if (flag == "--clock") {
             if (!value(v)) return std::nullopt;
             o.clock = engine::ParseIso8601(v);
             if (!o.clock) {
                 *error = "--clock: '" + v + "' is not an ISO 8601 date and time";
+                return std::nullopt;
+            }
+            if (!o.clock->InClockRange()) {
+                *error = "--clock: '" + v + "' is outside the years 1970 to 9999";
                 return std::nullopt;
             }
         } else if (flag == "--seed") {
@@ -98,8 +109,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
         } else if (flag == "--level") {
             long long n = 0;
             if (!value(v)) return std::nullopt;
-            if (!ParseInt(v, n) || n < 1 || n > 1000) {
-                *error = "--level: '" + v + "' is not a level number";
+            const long long levels = SectionSettings::TotalLevel;
+            if (!ParseInt(v, n) || n < 1 || n > levels) {
+                *error = "--level: '" + v + "' is not a level number (1 to " + std::to_string(levels) + ")";
                 return std::nullopt;
             }
             o.level = static_cast<int>(n);

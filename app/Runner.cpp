@@ -21,7 +21,7 @@ int RunScript(GameApp& app, std::istream& script, std::ostream& out) {
         out << answer->dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n" << std::flush;
     }
     app.Stop();
-    return anyFailed ? 1 : 0;
+    return anyFailed || app.lostWrites() ? 1 : 0;
 }
 
 int Run(const Options& options) {

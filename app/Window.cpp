@@ -77,7 +77,7 @@ public:
             CapFrameRate(now, frequency);
         }
         app.Stop();
-        return anyFailed ? 1 : 0;
+        return anyFailed || app.lostWrites() ? 1 : 0;
     }
 
 private:

@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 
+#include "engine/core/JsonDepth.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/TypeInfo.h"
@@ -372,6 +373,10 @@ Cache& TheCache() {
 
 std::shared_ptr<SkeletonData> SkeletonData::Parse(std::string_view text, const std::string& file, std::string* error) {
     LoadContext ctx(file);
+    if (!JsonNestedWithin(std::string(text), kMaxTemplateDepth, true)) {
+        if (error) *error = file + ": " + NestedTooDeep(kMaxTemplateDepth);
+        return nullptr;
+    }
     const Json root = Json::parse(text, nullptr, false, true);
     if (root.is_discarded()) {
         if (error) *error = file + ": not valid JSON";

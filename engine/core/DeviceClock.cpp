@@ -1,5 +1,6 @@
 #include "engine/core/DeviceClock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -63,9 +64,20 @@ DateTime DateTime::FromParts(int year, int month, int day, int hour, int minute,
     return t;
 }
 
+const std::int64_t DateTime::kMinTicks = DateTime::DaysFromCivil(1970, 1, 1) * DateTime::kTicksPerDay;
+const std::int64_t DateTime::kMaxTicks = DateTime::DaysFromCivil(10000, 1, 1) * DateTime::kTicksPerDay - 1;
+
+namespace {
+// The whole calendar's span in seconds (years 1 to 9999): a step beyond it leaves the calendar whatever the start.
+constexpr double kCalendarSeconds = 3.2e11;
+}  // namespace
+
 DateTime DateTime::AddSeconds(double seconds) const {
     DateTime t = *this;
-    t.ticks += static_cast<std::int64_t>(seconds * static_cast<double>(kTicksPerSecond));
+    if (std::isnan(seconds)) return t;
+    const double step = std::clamp(seconds, -kCalendarSeconds, kCalendarSeconds) * static_cast<double>(kTicksPerSecond);
+    const std::int64_t last = DaysFromCivil(10000, 1, 1) * kTicksPerDay - 1;
+    t.ticks = std::clamp<std::int64_t>(ticks + static_cast<std::int64_t>(step), 0, last);
     return t;
 }
 
@@ -167,7 +179,8 @@ DateTime DeviceClock::UtcNow() {
 
 int DeviceClock::LocalOffsetMinutes() { return Now().offsetMinutes; }
 
-void DeviceClock::Set(const DateTime& start) {
+bool DeviceClock::Set(const DateTime& start) {
+    if (!start.InClockRange()) return false;
     ClockState& st = State();
     std::lock_guard lock(st.mutex);
     st.manual = true;
@@ -181,16 +194,23 @@ void DeviceClock::Set(const DateTime& start) {
         st.now.kind = DateTime::Kind::Local;
         st.now.offsetMinutes = 0;
     }
+    return true;
 }
 
-void DeviceClock::Advance(double seconds) {
+bool DeviceClock::Advance(double seconds) {
     ClockState& st = State();
     std::lock_guard lock(st.mutex);
-    if (!st.manual) return;
+    if (!st.manual) return true;
+    // Checked before any product: beyond the clock's whole span no step can land inside it.
+    constexpr double kSpanSeconds = 2.6e11;
+    if (!std::isfinite(seconds) || std::fabs(seconds) > kSpanSeconds) return false;
     const double ticks = seconds * static_cast<double>(DateTime::kTicksPerSecond) + st.subTick;
     const double whole = std::floor(ticks);
+    const std::int64_t next = st.now.ticks + static_cast<std::int64_t>(whole);
+    if (next < DateTime::kMinTicks || next > DateTime::kMaxTicks) return false;
     st.subTick = ticks - whole;
-    st.now.ticks += static_cast<std::int64_t>(whole);
+    st.now.ticks = next;
+    return true;
 }
 
 void DeviceClock::UseSystemClock() {

@@ -25,6 +25,7 @@ struct DateTime {
                               std::int64_t subSecondTicks = 0, Kind kind = Kind::Unspecified, int offsetMinutes = 0);
     // The same instant on a UTC clock (a Local value has its offset removed).
     std::int64_t UtcTicks() const { return kind == Kind::Local ? ticks - offsetMinutes * 60 * kTicksPerSecond : ticks; }
+    // Saturates at the years 1 and 9999 rather than leaving the calendar.
     DateTime AddSeconds(double seconds) const;
     DateTime ToLocal(int localOffsetMinutes) const;
 
@@ -38,6 +39,12 @@ struct DateTime {
     // Days since 0001-01-01 of this value's own date.
     std::int64_t DayNumber() const { return ticks / kTicksPerDay; }
     int DayOfWeek() const { return static_cast<int>((DayNumber() + 1) % 7); }  // 0 = Sunday
+
+    // The times a device clock may show: the years 1970 to 9999 of its own wall clock.
+    // Within them every step of the clock's arithmetic stays far inside 64 bits.
+    static const std::int64_t kMinTicks;  // 1970-01-01T00:00:00
+    static const std::int64_t kMaxTicks;  // 9999-12-31T23:59:59.9999999
+    bool InClockRange() const { return ticks >= kMinTicks && ticks <= kMaxTicks; }
 
     // Civil calendar helpers, proleptic Gregorian.
     static std::int64_t DaysFromCivil(int year, int month, int day);
@@ -56,8 +63,10 @@ public:
     static int LocalOffsetMinutes();
 
     // Fixes the clock at `start` (a Local or UTC value); it then advances only through Advance.
-    static void Set(const DateTime& start);
-    static void Advance(double seconds);
+    // False, and nothing changes, for a time outside the years 1970 to 9999.
+    static bool Set(const DateTime& start);
+    // False, and the clock stays, when the step would leave those years.
+    static bool Advance(double seconds);
     // Back to following the system clock.
     static void UseSystemClock();
     static bool IsManual();

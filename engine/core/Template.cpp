@@ -1,10 +1,12 @@
 #include "engine/core/Template.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
-#include <vector>
 #include <mutex>
+#include <vector>
 
+#include "engine/core/JsonDepth.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
@@ -96,18 +98,21 @@ private:
             } else if (key == "position") {
                 Vec3 p;
                 if (!FieldCodec<Vec3>::Read(v, p, ctx)) return false;
+                if (!WithinPlacement(p, ctx)) return false;
                 obj.transform().setLocalPosition(p);
             } else if (key == "rotation") {
                 Vec3 r;
-                if (v.is_number())
-                    r = {0, 0, v.get<float>()};
-                else if (!FieldCodec<Vec3>::Read(v, r, ctx))
+                if (v.is_number()) {
+                    if (!FieldCodec<float>::Read(v, r.z, ctx)) return false;
+                } else if (!FieldCodec<Vec3>::Read(v, r, ctx)) {
                     return false;
+                }
                 obj.transform().setLocalEulerAngles(r);
             } else if (key == "scale") {
                 Vec3 sc{1, 1, 1};
                 if (v.is_number()) {
-                    const float f = v.get<float>();
+                    float f = 1;
+                    if (!FieldCodec<float>::Read(v, f, ctx)) return false;
                     sc = {f, f, f};
                 } else if (v.is_array() && v.size() == 2) {
                     Vec2 s2;
@@ -116,6 +121,7 @@ private:
                 } else if (!FieldCodec<Vec3>::Read(v, sc, ctx)) {
                     return false;
                 }
+                if (!WithinPlacement(sc, ctx)) return false;
                 obj.transform().setLocalScale(sc);
             } else if (key == "components") {
                 if (!v.is_array()) return ctx.Fail("expected a list of components");
@@ -135,6 +141,15 @@ private:
                 return ctx.Fail("unknown key '" + key + "'");
             }
         }
+        return true;
+    }
+
+    // No scene is a million units wide, and no object is a million times its size:
+    // such a number is a slip, and a world position that far loses all precision.
+    static bool WithinPlacement(const Vec3& v, LoadContext& ctx) {
+        constexpr float kLimit = 1e6f;
+        for (float f : {v.x, v.y, v.z})
+            if (std::fabs(f) > kLimit) return ctx.Fail("expected numbers within -1e6 to 1e6");
         return true;
     }
 
@@ -214,10 +229,15 @@ std::shared_ptr<const Json> Templates::LoadJson(const std::string& path, std::st
         if (error) *error = path + ".json: cannot be read";
         return nullptr;
     }
+    if (!JsonNestedWithin(*text, kMaxTemplateDepth, true)) {
+        if (error) *error = path + ".json: /: " + NestedTooDeep(kMaxTemplateDepth);
+        return nullptr;
+    }
     std::shared_ptr<const Json> parsed;
     try {
         parsed = std::make_shared<const Json>(Json::parse(*text, nullptr, true, true));
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // Also a number beyond a double (1e400), which the parser throws as out of range.
         if (error) *error = path + ".json: /: malformed JSON: " + e.what();
         return nullptr;
     }

@@ -1,5 +1,6 @@
 #include "engine/core/TypeInfo.h"
 
+#include <cmath>
 #include <cstdio>
 #include <limits>
 #include <map>
@@ -136,15 +137,25 @@ bool FieldCodec<long long>::Read(const Json& j, long long& v, LoadContext& c) {
     return true;
 }
 
-bool FieldCodec<float>::Read(const Json& j, float& v, LoadContext& c) {
+namespace {
+// JSON text can hold numbers no float holds (1e39, or 1e400, which reads as infinite);
+// a field never takes one, since every sum and product with it would be one too.
+bool ReadFiniteFloat(const Json& j, float& v, LoadContext& c) {
     if (!j.is_number()) return c.Fail("expected a number");
-    v = j.get<float>();
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+        return c.Fail("expected a finite number a float can hold");
+    v = static_cast<float>(d);
     return true;
 }
+}  // namespace
+
+bool FieldCodec<float>::Read(const Json& j, float& v, LoadContext& c) { return ReadFiniteFloat(j, v, c); }
 
 bool FieldCodec<double>::Read(const Json& j, double& v, LoadContext& c) {
     if (!j.is_number()) return c.Fail("expected a number");
     v = j.get<double>();
+    if (!std::isfinite(v)) return c.Fail("expected a finite number");
     return true;
 }
 
@@ -159,7 +170,8 @@ bool ReadFloats(const Json& j, float* out, std::size_t min, std::size_t max, Loa
     if (!j.is_array() || j.size() < min || j.size() > max) return c.Fail("expected a list of " + std::to_string(min) + " to " + std::to_string(max) + " numbers");
     for (std::size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number()) return c.Fail("expected a list of numbers");
-        out[i] = j[i].get<float>();
+        LoadContext::Scope s(c, i);
+        if (!ReadFiniteFloat(j[i], out[i], c)) return false;
     }
     return true;
 }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/JsonDepth.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
@@ -422,6 +423,10 @@ std::string ToJsonText(const T& record) {
 // Reads a record from JSON text; on failure, `error` says why and `record` is unspecified.
 template <typename T>
 bool FromJsonText(const std::string& text, T& record, std::string* error = nullptr) {
+    if (!JsonNestedWithin(text, kMaxDataDepth)) {
+        if (error) *error = NestedTooDeep(kMaxDataDepth);
+        return false;
+    }
     Json j = Json::parse(text, nullptr, false);
     if (j.is_discarded()) {
         if (error) *error = "not valid JSON";

@@ -2,8 +2,14 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <vector>
 
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
@@ -151,6 +157,71 @@ SdlRenderBackend* DrawSystem::SoftwareBackend() {
     return software_.get();
 }
 
+namespace {
+// The PNG is made in memory: the encoder does not report every failed write to
+// a file, and a half-written picture must never pass for a screenshot.
+bool EncodePng(SDL_Surface* pixels, std::vector<unsigned char>& out) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return false;
+    rw->hidden.unknown.data1 = &out;
+    rw->size = [](SDL_RWops*) -> Sint64 { return -1; };
+    rw->seek = [](SDL_RWops* c, Sint64, int) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::vector<unsigned char>*>(c->hidden.unknown.data1)->size());
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* c, const void* p, size_t size, size_t n) -> size_t {
+        auto* buf = static_cast<std::vector<unsigned char>*>(c->hidden.unknown.data1);
+        const auto* bytes = static_cast<const unsigned char*>(p);
+        buf->insert(buf->end(), bytes, bytes + size * n);
+        return n;
+    };
+    rw->close = [](SDL_RWops* c) -> int {
+        SDL_FreeRW(c);
+        return 0;
+    };
+    return IMG_SavePNG_RW(pixels, rw, 1) == 0 && !out.empty();
+}
+
+// Writes next to the target and renames over it, so the target is either the
+// whole picture or as it was. A target that exists and is no regular file (a
+// device, a folder) is refused: a screenshot never writes into one.
+bool WriteWhole(const std::filesystem::path& file, const std::vector<unsigned char>& bytes, std::string* error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status st = fs::status(file, ec);
+    if (fs::exists(st) && !fs::is_regular_file(st)) {
+        *error = "cannot write " + file.string() + ": not a regular file";
+        return false;
+    }
+    if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+    const fs::path temp = file.parent_path() / ("." + file.filename().string() + ".tmp-" + std::to_string(::getpid()));
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        *error = "cannot write " + file.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    std::size_t done = 0;
+    int failure = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            failure = n < 0 ? errno : ENOSPC;
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0 && failure == 0) failure = errno;
+    if (failure == 0 && ::rename(temp.c_str(), file.c_str()) != 0) failure = errno;
+    if (failure != 0) {
+        ::unlink(temp.c_str());
+        *error = "cannot write " + file.string() + ": " + std::strerror(failure);
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
 bool DrawSystem::Screenshot(const std::filesystem::path& file, std::string* error) {
     SdlRenderBackend* sw = SoftwareBackend();
     if (!sw) {
@@ -163,15 +234,14 @@ bool DrawSystem::Screenshot(const std::filesystem::path& file, std::string* erro
         *error = std::string("cannot read the frame: ") + SDL_GetError();
         return false;
     }
-    std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    const bool ok = IMG_SavePNG(pixels, file.c_str()) == 0;
+    std::vector<unsigned char> png;
+    const bool encoded = EncodePng(pixels, png);
     SDL_FreeSurface(pixels);
-    if (!ok) {
-        *error = "cannot write " + file.string() + ": " + IMG_GetError();
+    if (!encoded) {
+        *error = std::string("cannot encode the frame: ") + IMG_GetError();
         return false;
     }
-    return true;
+    return WriteWhole(file, png, error);
 }
 
 }  // namespace engine

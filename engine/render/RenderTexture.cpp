@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 
+#include "engine/core/JsonDepth.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
@@ -35,7 +36,8 @@ std::shared_ptr<RenderTexture> RenderTexture::Load(const std::string& path) {
         return nullptr;
     }
     auto text = Resources::ReadText(*file);
-    Json j = text ? Json::parse(*text, nullptr, false, true) : Json();
+    Json j =
+        text && JsonNestedWithin(*text, kMaxTemplateDepth, true) ? Json::parse(*text, nullptr, false, true) : Json();
     if (!j.is_object() || !j.contains("width") || !j.contains("height") || !j["width"].is_number_integer() ||
         !j["height"].is_number_integer() || j["width"].get<long long>() < 1 || j["height"].get<long long>() < 1 ||
         j["width"].get<long long>() > kMaxSide || j["height"].get<long long>() > kMaxSide) {

@@ -5,13 +5,17 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <limits>
+#include <cstring>
 #include <ctime>
+#include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonDepth.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -27,6 +31,23 @@ std::string TimestampForFileName() {
     char buf[32];
     std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
     return buf;
+}
+
+// A key as it can be shown in a log line: control characters as \xNN.
+std::string Printable(const std::string& key) {
+    std::string out;
+    for (char c : key) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7f) {
+            static const char* hex = "0123456789abcdef";
+            out += "\\x";
+            out += hex[b >> 4];
+            out += hex[b & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out;
 }
 
 bool Exec(sqlite3* db, const char* sql, std::string* reason) {
@@ -45,14 +66,17 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const fs::path& dataDir, std:
     std::error_code ec;
     fs::create_directories(dataDir, ec);
     if (!fs::is_directory(dataDir)) {
-        if (error) *error = "the data folder " + dataDir.string() + " cannot be created";
+        if (error)
+            *error = "the data folder " + dataDir.string() + " cannot be created" + (ec ? ": " + ec.message() : "");
         return nullptr;
     }
     std::unique_ptr<KeyValueStore> store(new KeyValueStore());
     const fs::path lockPath = dataDir / "store.lock";
     store->lockFd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (store->lockFd_ < 0) {
-        if (error) *error = "cannot open " + lockPath.string();
+        if (error)
+            *error = "the data folder " + dataDir.string() + " cannot be written: cannot open " + lockPath.string() +
+                     ": " + std::strerror(errno);
         return nullptr;
     }
     if (::flock(store->lockFd_, LOCK_EX | LOCK_NB) != 0) {
@@ -63,7 +87,8 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const fs::path& dataDir, std:
     }
     store->file_ = dataDir / kFileName;
     std::string reason;
-    if (!store->OpenFile(&reason)) {
+    OpenFailure failure = store->OpenFile(&reason);
+    if (failure == OpenFailure::Damaged) {
         store->CloseFile();
         const fs::path aside = store->file_.string() + ".corrupt-" + TimestampForFileName();
         fs::rename(store->file_, aside, ec);
@@ -71,22 +96,56 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const fs::path& dataDir, std:
             const fs::path side = store->file_.string() + suffix;
             if (fs::exists(side)) fs::rename(side, aside.string() + suffix, ec);
         }
-        Log::Error("The store " + store->file_.string() + " could not be opened (" + reason + "); it was moved to " +
+        Log::Error("The store " + store->file_.string() + " is damaged (" + reason + "); it was moved to " +
                    aside.string() + " and a fresh store is used");
         store->values_.clear();
-        if (!store->OpenFile(&reason)) {
-            if (error) *error = "cannot create a fresh store at " + store->file_.string() + ": " + reason;
-            return nullptr;
-        }
+        failure = store->OpenFile(&reason);
+    }
+    if (failure != OpenFailure::None) {
+        // Not damage: a file or folder this game may not write (its mode, its owner, a
+        // read-only disk). Starting afresh would hide the player's progress, so the
+        // game stops and leaves the file as it is.
+        store->CloseFile();
+        if (error)
+            *error = "the store " + store->file_.string() + " cannot be used: " + reason + "; it is left as it is";
+        return nullptr;
     }
     return store;
 }
 
-bool KeyValueStore::OpenFile(std::string* reason) {
-    if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
-        SQLITE_OK) {
-        *reason = db_ ? sqlite3_errmsg(db_) : "out of memory";
-        return false;
+std::string KeyValueStore::LastError() const {
+    if (!db_) return "the store is closed";
+    std::string reason = sqlite3_errmsg(db_);
+    if (const int e = sqlite3_system_errno(db_); e != 0) reason += std::string(" (") + std::strerror(e) + ")";
+    return reason;
+}
+
+KeyValueStore::OpenFailure KeyValueStore::OpenFile(std::string* reason) {
+    // Only what SQLite itself calls damage moves the file aside; any other failure
+    // (no right to write, a read-only disk, no space) leaves it alone.
+    auto fail = [&] {
+        const int code = db_ ? (sqlite3_extended_errcode(db_) & 0xff) : SQLITE_NOMEM;
+        *reason = LastError();
+        if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) return OpenFailure::Damaged;
+        // SQLite does not always keep the system's word; ask the system where it can be had.
+        if (db_ && sqlite3_system_errno(db_) == 0) {
+            const fs::path folder = file_.parent_path().empty() ? fs::path(".") : file_.parent_path();
+            if (::access(file_.c_str(), W_OK) != 0 && errno != ENOENT)
+                *reason += std::string(" (the file: ") + std::strerror(errno) + ")";
+            else if (::access(folder.c_str(), W_OK) != 0)
+                *reason += " (the folder " + folder.string() + ": " + std::strerror(errno) + ")";
+        }
+        return OpenFailure::CannotWrite;
+    };
+    if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK)
+        return fail();
+    sqlite3_extended_result_codes(db_, 1);
+    // SQLite quietly opens a file it may not write as read-only; the game could not keep any progress.
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        const int e = ::access(file_.c_str(), W_OK) != 0 ? errno : 0;
+        *reason = std::string("the file is read-only") + (e ? std::string(" (") + std::strerror(e) + ")" : "");
+        return OpenFailure::CannotWrite;
     }
     sqlite3_busy_timeout(db_, 2000);
     // WAL with NORMAL sync: a commit is in the log file before the setter
@@ -95,32 +154,34 @@ bool KeyValueStore::OpenFile(std::string* reason) {
     // The folder lock already keeps other games out, so SQLite may hold its
     // locks for the whole run: fewer system calls per write, and no shared-memory file.
     // Small pages: a write commits one page to the log, so this is what each setter costs in bytes.
-    if (!Exec(db_, "PRAGMA page_size=1024; PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", reason))
-        return false;
+    std::string why;
+    if (!Exec(
+            db_,
+            "PRAGMA page_size=1024; PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;",
+            &why))
+        return fail();
     {
         sqlite3_stmt* check = nullptr;
-        if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) {
-            *reason = sqlite3_errmsg(db_);
-            return false;
-        }
-        const bool ok = sqlite3_step(check) == SQLITE_ROW &&
-                        std::string(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
+        if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) return fail();
+        const int rc = sqlite3_step(check);
+        const bool ok =
+            rc == SQLITE_ROW && std::string(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
         sqlite3_finalize(check);
+        if (rc != SQLITE_ROW) return fail();
         if (!ok) {
             *reason = "integrity check failed";
-            return false;
+            return OpenFailure::Damaged;
         }
     }
-    if (!Exec(db_, "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)", reason))
-        return false;
+    if (!Exec(db_, "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)", &why))
+        return fail();
     sqlite3_stmt* all = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT key, type, value FROM kv", -1, &all, nullptr) != SQLITE_OK) {
-        *reason = sqlite3_errmsg(db_);
-        return false;
-    }
+    if (sqlite3_prepare_v2(db_, "SELECT key, type, value FROM kv", -1, &all, nullptr) != SQLITE_OK) return fail();
     int rc;
     while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
-        const char* k = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
+        // Read with its length: a key holding a NUL byte must not pass for the key before it.
+        const char* kText = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
+        const std::string k = kText ? std::string(kText, static_cast<std::size_t>(sqlite3_column_bytes(all, 0))) : "";
         Value v;
         const int type = sqlite3_column_int(all, 1);
         const int stored = sqlite3_column_type(all, 2);
@@ -128,7 +189,7 @@ bool KeyValueStore::OpenFile(std::string* reason) {
         // that does not fit its type; SQLite would convert it silently (text to 0, a 64-bit
         // number cut to 32 bits). Such a row is left out, as if the key were absent.
         auto skip = [&](const char* why) {
-            Log::Error(Str("The store's key '", k ? k : "", "' holds ", why, "; it is ignored and reads as absent"));
+            Log::Error(Str("The store's key '", Printable(k), "' holds ", why, "; it is ignored and reads as absent"));
         };
         if (type == 0) {
             const sqlite3_int64 n = sqlite3_column_int64(all, 2);
@@ -161,23 +222,18 @@ bool KeyValueStore::OpenFile(std::string* reason) {
             v.s = t ? std::string(reinterpret_cast<const char*>(t), static_cast<std::size_t>(sqlite3_column_bytes(all, 2)))
                     : "";
         } else {
-            Log::Error(Str("The store holds key '", k ? k : "", "' with an unknown type ", type, "; it is ignored"));
+            Log::Error(Str("The store holds key '", Printable(k), "' with an unknown type ", type, "; it is ignored"));
             continue;
         }
-        values_[k ? k : ""] = std::move(v);
+        values_[k] = std::move(v);
     }
     sqlite3_finalize(all);
-    if (rc != SQLITE_DONE) {
-        *reason = sqlite3_errmsg(db_);
-        return false;
-    }
+    if (rc != SQLITE_DONE) return fail();
     if (sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO kv (key, type, value) VALUES (?1, ?2, ?3)", -1, &upsert_,
                            nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(db_, "DELETE FROM kv WHERE key = ?1", -1, &remove_, nullptr) != SQLITE_OK) {
-        *reason = sqlite3_errmsg(db_);
-        return false;
-    }
-    return true;
+        sqlite3_prepare_v2(db_, "DELETE FROM kv WHERE key = ?1", -1, &remove_, nullptr) != SQLITE_OK)
+        return fail();
+    return OpenFailure::None;
 }
 
 void KeyValueStore::CloseFile() {
@@ -189,52 +245,160 @@ void KeyValueStore::CloseFile() {
 }
 
 KeyValueStore::~KeyValueStore() {
-    if (db_) Save();
+    if (db_) Close();
     CloseFile();
     if (g_current == this) g_current = nullptr;
     if (lockFd_ >= 0) ::close(lockFd_);  // releases the folder lock
 }
 
-void KeyValueStore::Write(const std::string& key, const Value& v) {
-    values_[key] = v;
-    if (!upsert_) return;
-    sqlite3_reset(upsert_);
-    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int(upsert_, 2, static_cast<int>(v.type));
-    switch (v.type) {
-        case Type::Int: sqlite3_bind_int64(upsert_, 3, v.i); break;
-        case Type::Float: sqlite3_bind_double(upsert_, 3, static_cast<double>(v.f)); break;
-        case Type::String:
-            sqlite3_bind_text(upsert_, 3, v.s.data(), static_cast<int>(v.s.size()), SQLITE_TRANSIENT);
-            break;
-    }
-    if (sqlite3_step(upsert_) != SQLITE_DONE) {
-        writeFailed_ = true;
-        Log::Error(Str("The store could not write '", key, "': ", sqlite3_errmsg(db_)));
-    }
-    sqlite3_reset(upsert_);
+bool KeyValueStore::IsValidKey(const std::string& key) {
+    return std::none_of(key.begin(), key.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b < 0x20 || b == 0x7f;
+    });
 }
 
-void KeyValueStore::DeleteKey(const std::string& key) {
-    values_.erase(key);
-    if (!remove_) return;
-    sqlite3_reset(remove_);
-    sqlite3_bind_text(remove_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(remove_) != SQLITE_DONE) {
-        writeFailed_ = true;
-        Log::Error(Str("The store could not delete '", key, "': ", sqlite3_errmsg(db_)));
+bool KeyValueStore::Apply(const Change& change) {
+    sqlite3_stmt* st = change.value ? upsert_ : remove_;
+    if (!st) return false;
+    sqlite3_reset(st);
+    sqlite3_bind_text(st, 1, change.key.data(), static_cast<int>(change.key.size()), SQLITE_TRANSIENT);
+    if (const auto& v = change.value) {
+        sqlite3_bind_int(st, 2, static_cast<int>(v->type));
+        switch (v->type) {
+            case Type::Int: sqlite3_bind_int64(st, 3, v->i); break;
+            case Type::Float: sqlite3_bind_double(st, 3, static_cast<double>(v->f)); break;
+            case Type::String:
+                sqlite3_bind_text(st, 3, v->s.data(), static_cast<int>(v->s.size()), SQLITE_TRANSIENT);
+                break;
+        }
     }
-    sqlite3_reset(remove_);
+    const bool ok = sqlite3_step(st) == SQLITE_DONE;
+    if (!ok) lastFailure_ = LastError();
+    sqlite3_reset(st);
+    return ok;
+}
+
+// Every pending change in one transaction: they land together or not at all,
+// so the file never holds a later change without an earlier one.
+bool KeyValueStore::FlushOnce() {
+    if (pending_.empty()) return true;
+    if (!db_) {
+        lastFailure_ = "the store is closed";
+        return false;
+    }
+    const bool batch = pending_.size() > 1;
+    std::string why;
+    auto failed = [&] {
+        if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK", nullptr);
+        return false;
+    };
+    if (batch && !Exec(db_, "BEGIN IMMEDIATE", &why)) {
+        lastFailure_ = LastError();
+        return failed();
+    }
+    for (const Change& c : pending_)
+        if (!Apply(c)) return failed();
+    if (batch && !Exec(db_, "COMMIT", &why)) {
+        lastFailure_ = LastError();
+        return failed();
+    }
+    pending_.clear();
+    return true;
+}
+
+bool KeyValueStore::Flush() {
+    if (FlushOnce()) return true;
+    // A checkpoint gives back the log's space (it can be all a file-size limit allows), then once more.
+    std::string why;
+    if (db_ && Exec(db_, "PRAGMA wal_checkpoint(TRUNCATE)", &why)) return FlushOnce();
+    return false;
+}
+
+bool KeyValueStore::Write(Change change) {
+    if (!IsValidKey(change.key)) {
+        const std::string named = "'" + Printable(change.key) + "'";
+        Log::Error("The store refuses the key " + named + ": a key may not hold control characters");
+        failedWrites_.push_back(named + ": a key may not hold control characters");
+        return false;
+    }
+    if (change.value)
+        values_[change.key] = *change.value;
+    else
+        values_.erase(change.key);
+    // One pending change per key, the latest: the batch stays as small as the set of keys.
+    const std::string key = change.key;
+    std::erase_if(pending_, [&](const Change& c) { return c.key == key; });
+    const bool hadPending = !pending_.empty();
+    pending_.push_back(std::move(change));
+    if (Flush()) {
+        if (hadPending) Log::Debug(Str("The store wrote its pending changes"));
+        return true;
+    }
+    failedWrites_.push_back("'" + Printable(key) + "': " + lastFailure_);
+    Log::Error(Str("The store could not write '", Printable(key), "': ", lastFailure_,
+                   "; the change is kept and tried again"));
+    return false;
+}
+
+bool KeyValueStore::DeleteKey(const std::string& key) { return Write({key, std::nullopt}); }
+
+std::vector<std::string> KeyValueStore::PendingKeys() const {
+    std::vector<std::string> keys;
+    for (const Change& c : pending_) keys.push_back(c.key);
+    return keys;
+}
+
+bool KeyValueStore::RetryPending() {
+    if (pending_.empty()) return true;
+    const std::size_t n = pending_.size();
+    if (!Flush()) return false;
+    Log::Debug(Str("The store wrote its ", n, " pending change(s)"));
+    return true;
+}
+
+void KeyValueStore::Tick(double seconds) {
+    if (pending_.empty()) {
+        sinceRetry_ = 0;
+        return;
+    }
+    sinceRetry_ += seconds;
+    if (sinceRetry_ < 1.0) return;
+    sinceRetry_ = 0;
+    RetryPending();
+}
+
+std::vector<std::string> KeyValueStore::TakeFailedWrites() {
+    std::vector<std::string> taken;
+    taken.swap(failedWrites_);
+    return taken;
+}
+
+std::vector<std::string> KeyValueStore::Close() {
+    if (!db_) return PendingKeys();
+    RetryPending();
+    Save();
+    std::vector<std::string> lost = PendingKeys();
+    if (!lost.empty()) {
+        std::string names;
+        for (const std::string& k : lost) names += (names.empty() ? "'" : ", '") + Printable(k) + "'";
+        Log::Error("The store closes with changes that never reached " + file_.string() + " (" + lastFailure_ +
+                   "); lost: " + names);
+    }
+    CloseFile();
+    return lost;
 }
 
 void KeyValueStore::DeleteAll() {
     values_.clear();
+    pending_.clear();
     std::string reason;
     if (db_ && !Exec(db_, "DELETE FROM kv", &reason)) Log::Error("The store could not be cleared: " + reason);
 }
 
 void KeyValueStore::Save() {
     if (!db_) return;
+    RetryPending();
     std::string reason;
     if (!Exec(db_, "PRAGMA wal_checkpoint(TRUNCATE)", &reason)) Log::Error("The store could not be saved: " + reason);
 }
@@ -263,23 +427,23 @@ std::string KeyValueStore::GetString(const std::string& key, const std::string& 
     return v ? v->s : defaultValue;
 }
 
-void KeyValueStore::SetInt(const std::string& key, int value) {
+bool KeyValueStore::SetInt(const std::string& key, int value) {
     Value v;
     v.type = Type::Int;
     v.i = value;
-    Write(key, v);
+    return Write({key, v});
 }
-void KeyValueStore::SetFloat(const std::string& key, float value) {
+bool KeyValueStore::SetFloat(const std::string& key, float value) {
     Value v;
     v.type = Type::Float;
     v.f = value;
-    Write(key, v);
+    return Write({key, v});
 }
-void KeyValueStore::SetString(const std::string& key, const std::string& value) {
+bool KeyValueStore::SetString(const std::string& key, const std::string& value) {
     Value v;
     v.type = Type::String;
     v.s = value;
-    Write(key, v);
+    return Write({key, v});
 }
 
 std::optional<KeyValueStore::Value> KeyValueStore::Get(const std::string& key) const {
@@ -293,7 +457,7 @@ template <typename T, typename Check>
 std::vector<T> ReadArray(const KeyValueStore& store, const std::string& key, Check isElement, const char* what) {
     auto v = store.Get(key);
     if (!v) return {};
-    if (v->type == KeyValueStore::Type::String) {
+    if (v->type == KeyValueStore::Type::String && JsonNestedWithin(v->s, kMaxDataDepth)) {
         auto j = nlohmann::json::parse(v->s, nullptr, false);
         if (j.is_array()) {
             std::vector<T> out;
@@ -322,16 +486,16 @@ std::vector<int> KeyValueStore::GetIntArray(const std::string& key) const {
                           "a list of whole numbers");
 }
 
-void KeyValueStore::SetIntArray(const std::string& key, const std::vector<int>& values) {
-    SetString(key, nlohmann::json(values).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+bool KeyValueStore::SetIntArray(const std::string& key, const std::vector<int>& values) {
+    return SetString(key, nlohmann::json(values).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 std::vector<std::string> KeyValueStore::GetStringArray(const std::string& key) const {
     return ReadArray<std::string>(*this, key, [](const nlohmann::json& e) { return e.is_string(); }, "a list of texts");
 }
 
-void KeyValueStore::SetStringArray(const std::string& key, const std::vector<std::string>& values) {
-    SetString(key, nlohmann::json(values).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+bool KeyValueStore::SetStringArray(const std::string& key, const std::vector<std::string>& values) {
+    return SetString(key, nlohmann::json(values).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 }  // namespace engine

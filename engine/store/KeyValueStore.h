@@ -2,7 +2,11 @@
 // The key-value store of player state: integers, floats and texts by key, and
 // integer and text arrays under one key. One SQLite file in the data folder.
 // Reads come from memory; every write goes through to SQLite at once (WAL), so
-// a crash never loses a value whose setter returned. Main thread only.
+// a crash never loses a value whose setter returned true. A write that does not
+// reach the file (a full disk, a file-size limit) stays pending: the value
+// reads from memory as written, and the pending writes are tried again, in
+// order and in one transaction, at the next write and about once a second.
+// Main thread only.
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -28,17 +32,20 @@ public:
 
     static constexpr const char* kFileName = "store.sqlite";
 
-    // Opens (or creates) the store of a data folder. A file that cannot be
-    // opened or is corrupt is moved aside with an error line and a fresh store
-    // is used. Null, with `error` set, when another game holds the folder or
-    // the folder cannot be used at all.
+    // Opens (or creates) the store of a data folder. A file SQLite reports as
+    // damaged is moved aside with an error line and a fresh store is used.
+    // Null, with `error` set (what and why, with the system's reason), when
+    // another game holds the folder, or the folder or the file cannot be
+    // written: such a file is left as it is.
     static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& dataDir, std::string* error);
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 
     bool HasKey(const std::string& key) const { return values_.count(key) != 0; }
-    void DeleteKey(const std::string& key);
+    // Writers answer whether the change reached the file. A key holding a NUL or
+    // another control character is refused (nothing changes, an error line).
+    bool DeleteKey(const std::string& key);
     void DeleteAll();
     // Checkpoints the write-ahead log into the main file.
     void Save();
@@ -47,21 +54,35 @@ public:
     int GetInt(const std::string& key, int defaultValue = 0) const;
     float GetFloat(const std::string& key, float defaultValue = 0) const;
     std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
-    void SetInt(const std::string& key, int value);
-    void SetFloat(const std::string& key, float value);
-    void SetString(const std::string& key, const std::string& value);
+    bool SetInt(const std::string& key, int value);
+    bool SetFloat(const std::string& key, float value);
+    bool SetString(const std::string& key, const std::string& value);
+    static bool IsValidKey(const std::string& key);
 
     // Arrays are kept as a JSON array text under the key. Absent reads as empty;
     // a value that is not such an array logs an error and reads as empty.
     std::vector<int> GetIntArray(const std::string& key) const;
-    void SetIntArray(const std::string& key, const std::vector<int>& values);
+    bool SetIntArray(const std::string& key, const std::vector<int>& values);
     std::vector<std::string> GetStringArray(const std::string& key) const;
-    void SetStringArray(const std::string& key, const std::vector<std::string>& values);
+    bool SetStringArray(const std::string& key, const std::vector<std::string>& values);
 
     std::optional<Value> Get(const std::string& key) const;
     const std::map<std::string, Value>& All() const { return values_; }
     const std::filesystem::path& file() const { return file_; }
-    bool writeFailed() const { return writeFailed_; }
+
+    // Writes that have not reached the file yet, one per key (the latest change), oldest first.
+    bool HasPending() const { return !pending_.empty(); }
+    std::vector<std::string> PendingKeys() const;
+    // Tries the pending writes again now; true when none is left.
+    bool RetryPending();
+    // Called every frame with its length: retries about once a second while writes are pending.
+    void Tick(double seconds);
+    // The writes refused or left pending since the previous call ("'CoinKey': database or disk is full"),
+    // so that whoever asked for them can answer that they failed.
+    std::vector<std::string> TakeFailedWrites();
+    // Tries the pending writes a last time, checkpoints and closes the file. The keys
+    // whose writes are lost (also logged as an error naming them); empty when all landed.
+    std::vector<std::string> Close();
 
     // The store of the running game (set by the app); null when there is none.
     static KeyValueStore* Current();
@@ -69,9 +90,19 @@ public:
 
 private:
     KeyValueStore() = default;
-    bool OpenFile(std::string* reason);
+    enum class OpenFailure { None, Damaged, CannotWrite };
+    OpenFailure OpenFile(std::string* reason);
     void CloseFile();
-    void Write(const std::string& key, const Value& v);
+    // A change of one key: a value, or its removal.
+    struct Change {
+        std::string key;
+        std::optional<Value> value;
+    };
+    bool Write(Change change);
+    bool Flush();
+    bool FlushOnce();
+    bool Apply(const Change& change);
+    std::string LastError() const;
     const Value* Typed(const std::string& key, Type want) const;
 
     std::filesystem::path file_;
@@ -81,7 +112,10 @@ private:
     sqlite3_stmt* remove_ = nullptr;
     std::map<std::string, Value> values_;
     mutable std::set<std::string> warned_;
-    bool writeFailed_ = false;
+    std::vector<Change> pending_;
+    std::vector<std::string> failedWrites_;
+    double sinceRetry_ = 0;
+    std::string lastFailure_;
 };
 
 }  // namespace engine

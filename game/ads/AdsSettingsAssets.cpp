@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "engine/core/JsonDepth.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
@@ -19,7 +20,9 @@ void Read(const char* path, std::initializer_list<std::pair<const char*, std::st
         return;
     }
     const auto text = engine::Resources::ReadText(*file);
-    const nlohmann::json j = text ? nlohmann::json::parse(*text, nullptr, false, true) : nlohmann::json();
+    const nlohmann::json j = text && engine::JsonNestedWithin(*text, engine::kMaxTemplateDepth, true)
+                                 ? nlohmann::json::parse(*text, nullptr, false, true)
+                                 : nlohmann::json();
     if (!j.is_object()) {
         engine::Log::Error(std::string("Ads settings asset ") + path + " is not a JSON object");
         return;

@@ -84,9 +84,9 @@ void DailyQuestController::ResetDailyVariable() {
 
 void DailyQuestController::TriggerQuestAmount(DailyQuestType type) {
     switch (type) {
-        case DailyQuestType::PassTheLevel: AmountPassLevel(AmountPassLevel() + 1); break;
-        case DailyQuestType::UseTheHint: AmountUseHint(AmountUseHint() + 1); break;
-        case DailyQuestType::WinTheGame: AmountWinLevel(AmountWinLevel() + 1); break;
+        case DailyQuestType::PassTheLevel: AmountPassLevel(SectionSettings::AddCount(AmountPassLevel(), 1)); break;
+        case DailyQuestType::UseTheHint: AmountUseHint(SectionSettings::AddCount(AmountUseHint(), 1)); break;
+        case DailyQuestType::WinTheGame: AmountWinLevel(SectionSettings::AddCount(AmountWinLevel(), 1)); break;
         case DailyQuestType::LoginToTheGame: break;
     }
     UpdateQuests();

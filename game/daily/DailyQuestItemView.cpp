@@ -63,7 +63,8 @@ void DailyQuestItemView::OnClaimButtonClick() {
     // A tap that lands after the quest was claimed, or before it is complete, pays nothing.
     if (!CanClaim()) return;
     IsClaim(true);
-    DailyQuestController::TrophyPointEarned(DailyQuestController::TrophyPointEarned() + _pointEarned);
+    DailyQuestController::TrophyPointEarned(
+        SectionSettings::AddCount(DailyQuestController::TrophyPointEarned(), _pointEarned));
     DailyPopup* popup = Popup();
     if (DailyQuestController* controller = popup ? popup->DailyQuestController.get() : nullptr)
         controller->UpdateTrophy();

@@ -1,5 +1,7 @@
 #include "game/foundation/SectionSettings.h"
 
+#include <algorithm>
+
 #include "game/foundation/JsonableListWrapper.h"
 #include "game/foundation/RoundTripTime.h"
 
@@ -68,6 +70,9 @@ int SectionSettings::GetIntInRange(const std::string& key, int defaultValue, int
     engine::Log::Error("Stored '" + key + "' holds " + std::to_string(v) + ", which is outside " + std::to_string(min) +
                        " to " + std::to_string(max) + "; the default " + std::to_string(defaultValue) + " is used");
     return defaultValue;
+}
+int SectionSettings::AddCount(int current, long long delta) {
+    return static_cast<int>(std::clamp<long long>(static_cast<long long>(current) + delta, 0, kMaxCount));
 }
 void SectionSettings::SetFlag(const std::string& key, bool value) { SetInt(key.c_str(), value ? 1 : 0); }
 

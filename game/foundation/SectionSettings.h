@@ -99,6 +99,10 @@ public:
     static int GetCount(const std::string& key, int defaultValue = 0) {
         return GetIntInRange(key, defaultValue, 0, kMaxCount);
     }
+    // A counter moved by `delta`, kept within 0 and kMaxCount: a reward past the
+    // maximum stops there (a value beyond it would read as damaged, and the wallet
+    // would empty), a cost below nothing stops at 0.
+    static int AddCount(int current, long long delta);
     // An enum stored by member name; a name that is no member logs an error
     // naming the key and reads as the default.
     template <typename E>

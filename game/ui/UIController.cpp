@@ -86,27 +86,28 @@ void UIController::OnStart() {
 }
 
 void UIController::OnCoinChanged(int value, bool isUpdateCoinText) {
-    SectionSettings::Coin(SectionSettings::Coin() + value);
+    SectionSettings::Coin(SectionSettings::AddCount(SectionSettings::Coin(), value));
     // Coins earned since the room screen last opened by itself; spending never lowers it.
     if (value > 0)
-        if (GameController* gc = GameController::Instance()) gc->TotalCoinEarned(gc->TotalCoinEarned() + value);
+        if (GameController* gc = GameController::Instance())
+            gc->TotalCoinEarned(SectionSettings::AddCount(gc->TotalCoinEarned(), value));
     if (isUpdateCoinText)
         if (::CoinContainer* coins = CoinContainer.get()) coins->UpdateCoinText(SectionSettings::Coin());
     if (::RoomPopup* rooms = RoomPopup.get()) rooms->CheckNotifitaion(SectionSettings::Coin());
 }
 
 void UIController::OnHintChanged(int value) {
-    SectionSettings::Hint(SectionSettings::Hint() + value);
+    SectionSettings::Hint(SectionSettings::AddCount(SectionSettings::Hint(), value));
     if (::GamePlay* hud = GamePlay.get()) hud->UpdateUIButtonHint();
 }
 
 void UIController::OnSkipChanged(int value) {
-    SectionSettings::Skip(SectionSettings::Skip() + value);
+    SectionSettings::Skip(SectionSettings::AddCount(SectionSettings::Skip(), value));
     if (::GamePlay* hud = GamePlay.get()) hud->UpdateUIButtonSkip();
 }
 
 void UIController::OnPowerUpChanged(int value) {
-    SectionSettings::PowerUp(SectionSettings::PowerUp() + value);
+    SectionSettings::PowerUp(SectionSettings::AddCount(SectionSettings::PowerUp(), value));
     if (::GamePlay* hud = GamePlay.get()) hud->UpdateUIButtonPowerUp();
 }
 

@@ -58,7 +58,7 @@ void WinPopup::OnOpen() {
     if (data.State() != LevelState::Pass) {
         data.State(LevelState::Pass);
         UIController::Instance()->OnCoinChanged(50, true);
-        SectionSettings::AmountAngryWinLevel(SectionSettings::AmountAngryWinLevel() + 1);
+        SectionSettings::AmountAngryWinLevel(SectionSettings::AddCount(SectionSettings::AmountAngryWinLevel(), 1));
     }
     if (AngryProgression* bar = _angryProgression.get()) bar->UpdateAngry();
     // Run on the rating's own object, after NextLevelData below has advanced the level.

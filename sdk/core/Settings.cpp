@@ -3,6 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonDepth.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
@@ -122,6 +123,11 @@ Settings Settings::Defaults() {
 
 Settings Settings::Parse(const std::string& text, const std::string& source, const std::filesystem::path& baseDir) {
     Settings s = Defaults();
+    if (!engine::JsonNestedWithin(text, engine::kMaxDataDepth, true)) {
+        engine::Log::Error(source + ": " + engine::NestedTooDeep(engine::kMaxDataDepth) +
+                           "; the simulated services use their defaults");
+        return s;
+    }
     Json root = Json::parse(text, nullptr, false, true);
     if (root.is_discarded() || !root.is_object()) {
         engine::Log::Error(source + ": not a JSON object; the simulated services use their defaults");

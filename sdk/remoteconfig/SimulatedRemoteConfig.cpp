@@ -4,6 +4,7 @@
 #include <cctype>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonDepth.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
@@ -35,6 +36,11 @@ SimulatedRemoteConfig::SimulatedRemoteConfig(RemoteConfigSettings settings, engi
 
 std::optional<SimulatedRemoteConfig::Values> SimulatedRemoteConfig::ParseValues(const std::string& text,
                                                                                 std::string* error) {
+    // Each value is written back as text, which walks it level by level.
+    if (!engine::JsonNestedWithin(text, engine::kMaxDataDepth, true)) {
+        *error = "the remote values are " + engine::NestedTooDeep(engine::kMaxDataDepth);
+        return std::nullopt;
+    }
     auto root = nlohmann::ordered_json::parse(text, nullptr, false, true);
     if (root.is_discarded() || !root.is_object()) {
         *error = "the remote values are not a JSON object";
@@ -113,6 +119,7 @@ void SimulatedRemoteConfig::Fetch(double cacheSeconds, std::function<void(TaskRe
                                     "fetch from " + settings_.url + " failed: " + r.error, false, std::move(done));
                 std::string error;
                 auto values = ParseValues(r.body, &error);
+                if (!values) engine::Log::Warning("Remote configuration: " + settings_.url + ": " + error);
                 if (!values)
                     return Complete(std::nullopt, FailureReason::Error, settings_.url + ": " + error, false,
                                     std::move(done));

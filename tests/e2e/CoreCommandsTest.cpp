@@ -69,7 +69,8 @@ TEST_F(CoreCommands, FailuresAnswerOkFalseAndTheExitStatusIsOne) {
 TEST_F(CoreCommands, EveryCommandOfTheContractIsServed) {
     const std::vector<std::string> commands = {"wait",    "frames",  "tap",        "press",   "move",  "release",
                                                "drag",    "path",    "pinch",      "get",     "state", "prefs",
-                                               "setpref", "delpref", "events",     "log",     "clock", "network",
+                                               "setpref", "delpref", "events",     "sounds",  "log",   "clock",
+                                               "network",
                                                "ads",     "remote",  "screenshot", "restart", "quit"};
     std::string script;
     for (const auto& c : commands) script += c + "\n";
@@ -83,11 +84,20 @@ TEST_F(CoreCommands, EveryCommandOfTheContractIsServed) {
 }
 
 TEST_F(CoreCommands, BadFlagsExitTwo) {
-    for (std::vector<std::string> flags :
-         {std::vector<std::string>{"--clock", "tomorrow"}, {"--screen", "wide"}, {"--seed", "-4"}, {"--frobnicate"}}) {
+    for (std::vector<std::string> flags : {std::vector<std::string>{"--clock", "tomorrow"},
+                                           {"--clock", "1969-12-31T23:59:59Z"},
+                                           {"--clock", "0001-01-01T00:00:00+14:00"},
+                                           {"--screen", "wide"},
+                                           {"--seed", "-4"},
+                                           {"--level", "0"},
+                                           {"--level", "51"},
+                                           {"--level", "1000"},
+                                           {"--resources", "/no/such/folder"},
+                                           {"--frobnicate"}}) {
         auto r = Run("quit\n", flags);
-        EXPECT_EQ(r.exitCode, 2) << flags[0];
-        EXPECT_FALSE(r.err.empty());
+        EXPECT_EQ(r.exitCode, 2) << flags[0] << " " << (flags.size() > 1 ? flags[1] : "");
+        EXPECT_NE(r.err.find(flags[0]), std::string::npos) << "the error names the flag: " << r.err;
+        EXPECT_TRUE(r.out.empty()) << "no command ran: " << r.out;
     }
     auto help = RunProcess({TAPSTORY_BINARY, "--help"}, "");
     EXPECT_EQ(help.exitCode, 0);

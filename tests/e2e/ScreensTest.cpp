@@ -3,9 +3,11 @@
 // and the menu's switches.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "tests/support/GameScript.h"
+#include "tests/support/Pixels.h"
 
 using nlohmann::json;
 using testsupport::LevelScript;
@@ -181,6 +183,49 @@ TEST_F(Screens, TheNoConnectionNoticeFollowsTheNetwork) {
     EXPECT_TRUE(Open(Nth(a, "state", 0), "noInternetPopup")) << Nth(a, "state", 0);
     EXPECT_FALSE(Open(Nth(a, "state", 1), "noInternetPopup")) << Nth(a, "state", 1);
     EXPECT_TRUE(Open(Nth(a, "state", 2), "noInternetPopup")) << Nth(a, "state", 2);
+}
+
+// The coin counter's number stays inside its field at every amount up to the
+// wallet's maximum: against the counter at 0 coins, the screenshots of larger
+// amounts differ only inside the number's field.
+TEST_F(Screens, TheCoinCounterFitsItsFieldUpToTheWalletsMaximum) {
+    struct Case {
+        int coins;
+        const char* shown;
+    };
+    const Case cases[] = {{0, "0"},          {9'999, "9999"},     {10'000, "10K"},
+                          {999'999, "999K"}, {1'234'567, "1.2M"}, {1'000'000'000, "1B"}};
+    std::string script;
+    for (const Case& c : cases)
+        script += "setpref FirstOpenKey int 0\nsetpref CoinKey int " + std::to_string(c.coins) +
+                  "\nrestart\nwait 7.5\n" + "get @coins.text\nscreenshot " + dataDir + "/coins" +
+                  std::to_string(c.coins) + ".png\n";
+    const auto a = Answers(script, {"--screen", "1080x1920"});
+    const json field = Nth(a, "get", 0);
+    // The field is the pill's inner band, 184 px wide around the number's centre (Coin_counter_bg.svg), at the
+    // canvas's scale, which is 1 on a 1080 x 1920 screen; rows count from the top.
+    const int cx = static_cast<int>(field["screen"][0].get<double>()),
+              cy = 1920 - static_cast<int>(field["screen"][1].get<double>());
+    const testsupport::Pixels zero(dataDir + "/coins0.png");
+    ASSERT_NE(zero.s, nullptr);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.coins);
+        EXPECT_EQ(Nth(a, "get", static_cast<int>(i))["text"], c.shown);
+        if (c.coins == 0) continue;
+        const testsupport::Pixels shot(dataDir + "/coins" + std::to_string(c.coins) + ".png");
+        ASSERT_NE(shot.s, nullptr);
+        int inside = 0, outside = 0;
+        // The top of the screen around the pill, its icon included.
+        for (int y = 0; y < 400; ++y)
+            for (int x = 300; x < 1080; ++x) {
+                if (shot.At(x, y) == zero.At(x, y)) continue;
+                const bool inField = std::abs(x - cx) <= 92 && std::abs(y - cy) <= 45;
+                ++(inField ? inside : outside);
+            }
+        EXPECT_GT(inside, 0) << "the number is drawn";
+        EXPECT_EQ(outside, 0) << "pixels changed outside the number's field";
+    }
 }
 
 // The level list opens near the level the player comes from: at level 20 its

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "tests/support/Pixels.h"
 #include "tests/support/Process.h"
 
 using nlohmann::json;
@@ -34,21 +35,6 @@ protected:
     std::string dir;
 };
 
-struct Pixels {
-    SDL_Surface* s = nullptr;
-    explicit Pixels(const std::string& file) {
-        SDL_Surface* raw = IMG_Load(file.c_str());
-        if (raw) s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(raw);
-    }
-    ~Pixels() { SDL_FreeSurface(s); }
-    // Red, green, blue of a pixel from the top left.
-    std::array<int, 3> At(int x, int y) const {
-        const auto* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
-        return {p[0], p[1], p[2]};
-    }
-};
-
 TEST_F(ScreenshotCommand, HeadlessWritesThePictureAtTheScreenSizeAndRefusesAnEmptyPath) {
     auto args = Args(true);
     args.insert(args.end(), {"--screen", "400x800"});
@@ -63,7 +49,7 @@ TEST_F(ScreenshotCommand, HeadlessWritesThePictureAtTheScreenSizeAndRefusesAnEmp
     }
     EXPECT_TRUE(lines[3]["ok"]) << lines[3];
     EXPECT_EQ(lines[3]["file"], shot);
-    Pixels p(shot);
+    testsupport::Pixels p(shot);
     ASSERT_NE(p.s, nullptr) << IMG_GetError();
     EXPECT_EQ(p.s->w, 400);
     EXPECT_EQ(p.s->h, 800);
@@ -88,7 +74,7 @@ TEST_F(ScreenshotCommand, AScriptRunsInAWindowUnderXvfb) {
         if (l["text"].get<std::string>().rfind("Window open: 540 x 960 pixels", 0) == 0) windowed = true;
     EXPECT_TRUE(windowed) << lines[2];
     // The screen is the window's: the screenshot has its size.
-    Pixels p(shot);
+    testsupport::Pixels p(shot);
     ASSERT_NE(p.s, nullptr);
     EXPECT_EQ(p.s->w, 540);
     EXPECT_EQ(p.s->h, 960);

@@ -3,6 +3,7 @@
 // to the ad layer. A whole number is taken exactly when it is one (optional
 // sign, blanks around, within 32 bits); anything else changes nothing.
 // Input that is no JSON object is also tried as the text of every known key.
+// Values nested deeper than the readers allow are refused whole.
 #include <cctype>
 #include <cstdint>
 #include <memory>
@@ -85,7 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzsupport::Quiet();
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::string error;
-    if (auto values = sdk::remoteconfig::SimulatedRemoteConfig::ParseValues(text, &error)) {
+    auto values = sdk::remoteconfig::SimulatedRemoteConfig::ParseValues(text, &error);
+    if (values) {
         for (const auto& [key, value] : *values) Apply(key, value);
     } else {
         FUZZ_CHECK(!error.empty(), text);
@@ -93,6 +95,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                 "use_full_collapsible_banner", "backup_network", "unknown"})
             Apply(key, text);
     }
+    // What the services posted for the main thread runs now, as the next frame would: left queued,
+    // a long run's closures would pile up until memory runs out.
+    g_engine->mainThread().Drain();
     fuzzsupport::ForgetLog();
     return 0;
 }

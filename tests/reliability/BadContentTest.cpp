@@ -16,6 +16,15 @@ using nlohmann::json;
 
 namespace {
 
+// `depth` times `open`, then `middle`, then `depth` times `close`.
+std::string Nested(int depth, const std::string& open, const std::string& middle, const std::string& close) {
+    std::string s;
+    for (int i = 0; i < depth; ++i) s += open;
+    s += middle;
+    for (int i = 0; i < depth; ++i) s += close;
+    return s;
+}
+
 class BadContent : public testsupport::BinaryTest {
 protected:
     void SetUp() override {
@@ -56,10 +65,42 @@ TEST_F(BadContent, AStartUpTemplateThatDoesNotLoadExitsTwoNamingFilePathAndReaso
           {"Common/LoopB.json", R"({ "name": "B", "children": [ { "template": "Common/LoopA" } ] })"}},
          {"--level", "3"},
          {"Levels/Level_3.json", "nested templates form a cycle: Common/LoopA -> Common/LoopB -> Common/LoopA"}},
-        {"malformed level", {{"Levels/Level_4.json", "{ \"name\": \"Level_4\", "}}, {"--level", "4"},
+        {"malformed level",
+         {{"Levels/Level_4.json", "{ \"name\": \"Level_4\", "}},
+         {"--level", "4"},
          {"Levels/Level_4.json", "malformed JSON"}},
+        // Deep enough to overflow the stack of anything that walks it level by level.
+        {"children nested 50,000 deep",
+         {{"Levels/Level_5.json",
+           R"({ "name": "Level_5", "children": )" + Nested(50'000, R"([{ "children": )", "[]", " }]") + " }"}},
+         {"--level", "5"},
+         {"Levels/Level_5.json", "nested deeper than 256 levels"}},
+        {"a position beyond a float",
+         {{"Levels/Level_6.json",
+           R"({ "name": "Level_6", "children": [ { "name": "Far", "position": [1e39, -1e300, 0] } ] })"}},
+         {"--level", "6"},
+         {"Levels/Level_6.json", "/children/0/position/0", "finite number"}},
+        {"a position a million units away",
+         {{"Levels/Level_7.json",
+           R"({ "name": "Level_7", "children": [ { "name": "Far", "position": [1, -2e6, 0] } ] })"}},
+         {"--level", "7"},
+         {"Levels/Level_7.json", "/children/0/position", "within -1e6 to 1e6"}},
+        {"a number beyond a double",
+         {{"Levels/Level_8.json", R"({ "name": "Level_8", "children": [ { "name": "Huge", "scale": 1e400 } ] })"}},
+         {"--level", "8"},
+         {"Levels/Level_8.json", "malformed JSON", "1e400"}},
+        {"a scale a million times the size",
+         {{"Levels/Level_8.json", R"({ "name": "Level_8", "children": [ { "name": "Huge", "scale": [1, 3e6] } ] })"}},
+         {"--level", "8"},
+         {"Levels/Level_8.json", "/children/0/scale", "within -1e6 to 1e6"}},
+        {"a component's number beyond a float",
+         {{"Levels/Level_9.json",
+           R"({ "name": "Level_9", "children": [ { "name": "Cup", "components": [ { "type": "HandleDragDrop", "scaleFactor": 1e39 } ] } ] })"}},
+         {"--level", "9"},
+         {"Levels/Level_9.json", "/children/0/components/0/scaleFactor", "finite number"}},
         {"unknown component in the game scene",
-         {{"Scenes/Game.json", R"({ "name": "Game", "children": [ { "name": "X", "components": [ { "type": "Teleporter" } ] } ] })"}},
+         {{"Scenes/Game.json",
+           R"({ "name": "Game", "children": [ { "name": "X", "components": [ { "type": "Teleporter" } ] } ] })"}},
          {},
          {"Scenes/Game.json", "/children/0/components/0/type", "unknown component type 'Teleporter'"}},
     };
@@ -80,41 +121,62 @@ TEST_F(BadContent, AStartUpTemplateThatDoesNotLoadExitsTwoNamingFilePathAndReaso
 
 TEST_F(BadContent, UnknownCommandsAndTargetsFailTheirLineAndTheRestRuns) {
     const std::string longLine(200000, 'x');
+    constexpr char kNulKey[] = "setpref CoinKey\0x int 777\n";
     const std::string script = std::string("teleport 3 4\n") +  // unknown command
-                               "tap @no.such.id\n"               // unknown automation id
-                               "tap Game/Nowhere/Deep\n"         // unknown path
-                               "get @\n"                         // an empty id
-                               "drag @a @b 0.3\n"                // unknown targets
-                               "press 1e400 5\n"                 // a point beyond any screen
-                               "pinch Game 0 0.5\n"              // a factor of nothing
-                               "wait nan\n"                      // not a number
-                               "frames -1\n"                     // negative frames
-                               "setpref K\n"                     // too few words
-                               "ads everything 3\n"              // unknown outcome
-                               "clock 2026-02-30T10:00:00Z\n"    // no such day
-                               "release\n"                       // nothing pressed
-                               + longLine + "\n" +               // one very long word
-                               "\x01\x02\xff\xfe\n"              // bytes that are no text
+                               "tap @no.such.id\n"              // unknown automation id
+                               "tap Game/Nowhere/Deep\n"        // unknown path
+                               "get @\n"                        // an empty id
+                               "drag @a @b 0.3\n"               // unknown targets
+                               "press 1e400 5\n"                // a point beyond any screen
+                               "pinch Game 0 0.5\n"             // a factor of nothing
+                               "wait nan\n"                     // not a number
+                               "frames -1\n"                    // negative frames
+                               "setpref K\n"                    // too few words
+                               "ads everything 3\n"             // unknown outcome
+                               "clock 2026-02-30T10:00:00Z\n"   // no such day
+                               "clock 1969-12-31T23:59:59Z\n"   // before the clock's years
+                               "clock +1e15\n"                  // past the year 9999
+                               "clock +1e308\n"                 // past any arithmetic
+                               "clock -1e308\n"
+                               "tap 1e308 1e308\n"  // points far from any screen
+                               "drag 0 0 1e308 1e308\n"
+                               "path 0 0 20 20 1e308 1e308\n"
+                               "press -11000 0\n" +
+                               std::string(kNulKey, sizeof kNulKey - 1) +  // keys with control characters
+                               "setpref Coin\x01Key int 777\n"
+                               "release\n"           // nothing pressed
+                               + longLine + "\n" +   // one very long word
+                               "\x01\x02\xff\xfe\n"  // bytes that are no text
                                "frames 2\n"
+                               "restart\n"  // the refused keys were not stored under a shorter name either
                                "state\n"
+                               "prefs\n"
                                "quit\n";
     auto r = Run(script, {"--level", "1"});
     EXPECT_EQ(r.exitCode, 1) << r.err;
     EXPECT_EQ(r.signal, 0);
     const auto lines = testsupport::JsonLines(r.out);
-    ASSERT_EQ(lines.size(), 18u) << r.out;
-    for (std::size_t i = 0; i < 15; ++i) {
+    constexpr std::size_t kRefused = 25;
+    ASSERT_EQ(lines.size(), kRefused + 5) << r.out;
+    for (std::size_t i = 0; i < kRefused; ++i) {
         EXPECT_EQ(lines[i]["ok"], false) << lines[i].dump();
         EXPECT_TRUE(lines[i]["error"].is_string() && !lines[i]["error"].get<std::string>().empty()) << lines[i].dump();
     }
     EXPECT_EQ(lines[0]["error"], "unknown command 'teleport'");
     EXPECT_NE(lines[1]["error"].get<std::string>().find("no.such.id"), std::string::npos) << "the target is named";
     EXPECT_NE(lines[2]["error"].get<std::string>().find("Game/Nowhere/Deep"), std::string::npos);
-    EXPECT_EQ(lines[15]["ok"], true) << "the game carries on";
-    ASSERT_EQ(lines[16]["ok"], true);
-    ASSERT_TRUE(lines[16]["level"].is_object()) << lines[16].dump();
-    EXPECT_EQ(lines[16]["level"]["id"], 1);
-    EXPECT_EQ(lines[17]["ok"], true);
+    EXPECT_EQ(lines[kRefused]["ok"], true) << "the game carries on";
+    EXPECT_EQ(lines[kRefused + 1]["ok"], true) << lines[kRefused + 1].dump();
+    const json& state = lines[kRefused + 2];
+    ASSERT_EQ(state["ok"], true);
+    ASSERT_TRUE(state["level"].is_object()) << state.dump();
+    EXPECT_EQ(state["level"]["id"], 1);
+    EXPECT_EQ(state["coins"], 0) << "a key with a NUL byte is no other key";
+    const json& prefs = lines[kRefused + 3];
+    for (const auto& [key, value] : prefs["values"].items())
+        EXPECT_EQ(key.find_first_of(std::string("\0\x01", 2)), std::string::npos)
+            << "a key with a control character was stored";
+    EXPECT_EQ(lines[kRefused + 4]["ok"], true);
 }
 
 TEST_F(BadContent, AScriptThatCannotBeReadExitsTwo) {

@@ -6,19 +6,18 @@
 // for the server.
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <poll.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <thread>
 
 #include "tests/support/BinaryFixture.h"
+#include "tests/support/Interactive.h"
 #include "tests/support/LocalHttpServer.h"
 
 namespace fs = std::filesystem;
@@ -26,71 +25,11 @@ using nlohmann::json;
 
 namespace {
 
-// A game driven one command at a time, for checks that wait in real time for
-// what its own threads do (downloads, fetches).
-class Interactive {
-public:
-    explicit Interactive(const std::vector<std::string>& argv) : child_(testsupport::SpawnProcess(argv)) {}
-    ~Interactive() {
-        if (child_.pid > 0) Quit();
-    }
-    // Sends one command and reads its answer (null when none comes within 60 s).
-    json Ask(const std::string& line) {
-        const std::string text = line + "\n";
-        if (write(child_.in, text.data(), text.size()) != static_cast<ssize_t>(text.size())) return json();
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        std::size_t nl;
-        while ((nl = out_.find('\n')) == std::string::npos && std::chrono::steady_clock::now() < until) {
-            pollfd fds[2] = {{child_.out, POLLIN, 0}, {child_.err, POLLIN, 0}};
-            poll(fds, 2, 100);
-            char buf[65536];
-            // Standard error is read too, so the game never blocks on a full pipe.
-            if (fds[1].revents & POLLIN) (void)!read(child_.err, buf, sizeof buf);
-            if (fds[0].revents & (POLLIN | POLLHUP)) {
-                const ssize_t got = read(child_.out, buf, sizeof buf);
-                if (got <= 0) break;
-                out_.append(buf, static_cast<std::size_t>(got));
-            }
-        }
-        if (nl == std::string::npos) return json();
-        const json answer = json::parse(out_.substr(0, nl), nullptr, false);
-        out_.erase(0, nl + 1);
-        if (answer.value("cmd", "") == "log")
-            for (const json& l : answer["lines"]) lines_.push_back(l);
-        return answer;
-    }
-    // Lets game time and real time pass until `times` log lines hold `part` (or 30 s have gone).
-    bool WaitForLog(const std::string& part, int times = 1) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (Count(part) < times && std::chrono::steady_clock::now() < until) {
-            Ask("wait 0.1");
-            Ask("log");
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return Count(part) >= times;
-    }
-    bool Logged(const std::string& part, const char* level = nullptr) const { return Count(part, level) > 0; }
-    int Count(const std::string& part, const char* level = nullptr) const {
-        return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const json& l) {
-            return (!level || l["level"] == level) && l["text"].get<std::string>().find(part) != std::string::npos;
-        }));
-    }
-    // Quits in order; the exit status.
-    int Quit() {
-        Ask("quit");
-        close(child_.in);
-        int status = 0;
-        waitpid(child_.pid, &status, 0);
-        for (int fd : {child_.out, child_.err}) close(fd);
-        child_.pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-private:
-    testsupport::Spawned child_;
-    std::string out_;
-    std::vector<json> lines_;
-};
+// Remote values whose one value nests 50,000 arrays deep.
+std::string DeepValues() {
+    constexpr int kDepth = 50'000;
+    return "{\"ad_timeout\": " + std::string(kDepth, '[') + "1" + std::string(kDepth, ']') + "}";
+}
 
 class BadRemoteData : public testsupport::BinaryTest {
 protected:
@@ -108,6 +47,10 @@ protected:
                 while (!stopping) std::this_thread::sleep_for(std::chrono::milliseconds(20));
                 return false;
             });
+        });
+        // 300 KB of arrays nested 50,000 deep, under the fetch's 1 MB.
+        server.Get("/remote/deep.json", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(DeepValues(), "application/json");
         });
         server.Get(R"(/video/text\d\.mp4)", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("<html>this is not a video</html>\n", "video/mp4");
@@ -143,8 +86,8 @@ TEST_F(BadRemoteData, ARemoteConfigurationTooLargeOrStalledKeepsTheDefaultsAndTh
     for (const char* path : {"/remote/big.json", "/remote/stall.json"}) {
         SCOPED_TRACE(path);
         const bool stalls = std::string(path) == "/remote/stall.json";
-        Interactive game({TAPSTORY_BINARY, "--headless", "--script", "-", "--data-dir", dataDir, "--sdk-config",
-                          SdkConfig(path)});
+        testsupport::Interactive game(
+            {TAPSTORY_BINARY, "--headless", "--script", "-", "--data-dir", dataDir, "--sdk-config", SdkConfig(path)});
         EXPECT_EQ(game.Ask("setpref FirstOpenKey int 0")["ok"], true);
         if (stalls) {
             // The fetch hangs on its own thread; the game plays on meanwhile.
@@ -168,6 +111,38 @@ TEST_F(BadRemoteData, ARemoteConfigurationTooLargeOrStalledKeepsTheDefaultsAndTh
     }
 }
 
+// Nesting deeper than any reader allows, served, in the remote file or in the
+// settings file itself: refused with an error naming the source, every start.
+TEST_F(BadRemoteData, RemoteDataNestedTooDeepIsRefusedNamingItsSource) {
+    const std::string deepFile = dataDir + "/deep.json";
+    std::ofstream(deepFile) << DeepValues();
+    const std::string fileConfig = dataDir + "/sdk-file.json";
+    std::ofstream(fileConfig) << json{{"remoteConfig", {{"file", deepFile}}}}.dump();
+    const std::string deepConfig = dataDir + "/sdk-deep.json";
+    std::ofstream(deepConfig) << "{\"remoteConfig\": " << std::string(50'000, '[') << std::string(50'000, ']') << "}";
+    struct Case {
+        const char* name;
+        std::string config;
+        std::string source;  // what the error line names
+    };
+    const Case cases[] = {
+        {"served", SdkConfig("/remote/deep.json"), "/remote/deep.json"},
+        {"in the remote file", fileConfig, deepFile},
+        {"the settings file", deepConfig, deepConfig},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::Interactive game(
+            {TAPSTORY_BINARY, "--headless", "--script", "-", "--data-dir", dataDir, "--sdk-config", c.config});
+        EXPECT_EQ(game.Ask("setpref FirstOpenKey int 0")["ok"], true);
+        EXPECT_TRUE(game.WaitForLog("nested deeper than 64 levels"));
+        EXPECT_TRUE(game.Logged(c.source)) << "the error names " << c.source;
+        EXPECT_EQ(game.Ask("restart")["ok"], true) << "and the next start too";
+        EXPECT_EQ(game.Ask("wait 1")["ok"], true);
+        EXPECT_EQ(game.Quit(), 0);
+    }
+}
+
 TEST_F(BadRemoteData, HouseAdsThatAreNoVideoTooLargeOrVeryLongLeaveNothingHalfMade) {
     const std::string longName(100'000, 'n');
     const std::string longId(5'000, '9');
@@ -175,7 +150,7 @@ TEST_F(BadRemoteData, HouseAdsThatAreNoVideoTooLargeOrVeryLongLeaveNothingHalfMa
                              Url("/video/big.mp4") + "-https://store.example/2-Too large;3-" + Url("/video/text3.mp4") +
                              "-https://store.example/3-" + longName + ";" + longId + "-" + Url("/video/text1.mp4") +
                              "-https://store.example/4-Long id";
-    Interactive game({TAPSTORY_BINARY, "--headless", "--script", "-", "--data-dir", dataDir});
+    testsupport::Interactive game({TAPSTORY_BINARY, "--headless", "--script", "-", "--data-dir", dataDir});
     EXPECT_EQ(game.Ask("setpref FirstOpenKey int 0")["ok"], true);
     // The list arrives with the first fetch and the three downloads run.
     EXPECT_EQ(game.Ask("remote ad_inhouse " + list)["ok"], true);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonDepth.h"
 #include "engine/core/Log.h"
 #include "game/services/RemoteValues.h"
 
@@ -19,6 +20,7 @@ std::string CrossAdsInfo::ToJson() const {
 }
 
 std::optional<CrossAdsInfo> CrossAdsInfo::FromJson(const std::string& text) {
+    if (!engine::JsonNestedWithin(text, engine::kMaxDataDepth)) return std::nullopt;
     const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (!j.is_object()) return std::nullopt;
     const auto id = j.find("id");

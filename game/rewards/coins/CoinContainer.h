@@ -1,5 +1,7 @@
 #pragma once
 // The coin counter: shows the stored wallet and is where flying coins land.
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/ui/TextLabel.h"
@@ -12,7 +14,10 @@ public:
     engine::ui::TextLabel* CoinText() const { return _coinText.get(); }
     engine::Transform* CoinIcon() const { return _coinIcon.get(); }
 
+    // Writes the wallet as CoinCounterText shows it.
     void UpdateCoinText(int coin);
+    // A whole number up to 9,999; beyond, cut to a letter so that it fits the pill: 999K, 1.2M, 1B.
+    static std::string CoinCounterText(long long coin);
     void Show();
     void Hide();
     // Opens the coin popup; bound to the counter's button.

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "engine/core/JsonDepth.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
@@ -13,7 +14,9 @@ std::shared_ptr<const ShopCatalogue> ShopCatalogue::Load(const std::string& path
     std::vector<std::shared_ptr<const ShopData>> items, vehicles;
     const auto file = engine::Resources::Resolve(path, {".json"});
     const auto text = file ? engine::Resources::ReadText(*file) : std::nullopt;
-    const engine::Json j = text ? engine::Json::parse(*text, nullptr, false, true) : engine::Json();
+    const engine::Json j = text && engine::JsonNestedWithin(*text, engine::kMaxTemplateDepth, true)
+                               ? engine::Json::parse(*text, nullptr, false, true)
+                               : engine::Json();
     if (!j.is_object()) {
         engine::Log::Error("Shop catalogue " + path + (file ? " is not a JSON object" : " is missing"));
         return std::make_shared<ShopCatalogue>();

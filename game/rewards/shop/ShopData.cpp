@@ -1,5 +1,6 @@
 #include "game/rewards/shop/ShopData.h"
 
+#include "engine/core/JsonDepth.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
@@ -20,7 +21,9 @@ std::shared_ptr<const ShopData> ShopData::Load(const std::string& resourcePath) 
         return nullptr;
     }
     const auto text = engine::Resources::ReadText(*file);
-    const engine::Json j = text ? engine::Json::parse(*text, nullptr, false, true) : engine::Json();
+    const engine::Json j = text && engine::JsonNestedWithin(*text, engine::kMaxTemplateDepth, true)
+                               ? engine::Json::parse(*text, nullptr, false, true)
+                               : engine::Json();
     if (!j.is_object()) {
         engine::Log::Error("Shop item " + resourcePath + " is not a JSON object");
         return nullptr;

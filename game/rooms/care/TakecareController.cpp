@@ -102,10 +102,10 @@ TakecareItemAttribute& TakecareController::RecordOf(const TakecareItemData& data
 void TakecareController::UseItem(TakecareCellView& cell) {
     TakecareItemData& data = cell.Data;
     const int health = std::max(0, SectionSettings::GetPercentHealth(data.TakecareGroup));
-    SectionSettings::SetPercentHealth(data.TakecareGroup,
-                                      std::min(kMaxHealth, health + std::max(0, data.PercentIncrease)));
+    SectionSettings::SetPercentHealth(
+        data.TakecareGroup, std::min(kMaxHealth, SectionSettings::AddCount(health, std::max(0, data.PercentIncrease))));
     TakecareItemAttribute& record = RecordOf(data);
-    record.Count = std::max(0, record.Count) + 1;
+    record.Count = SectionSettings::AddCount(std::max(0, record.Count), 1);
     data.UsedCount = record.Count;
     SectionSettings::ListTakecareItems(TakecareItemAttributes);
     cell.UpdateUI();

@@ -1,6 +1,8 @@
 // The device clock and the seedable random source.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/DeviceClock.h"
 #include "engine/core/Random.h"
 #include "tests/support/EngineFixture.h"
@@ -61,6 +63,36 @@ TEST_F(ClockTest, AManualClockAdvancesWithFramesAndCrossesMidnight) {
     EXPECT_EQ(now.offsetMinutes, 60);
     EXPECT_EQ(engine::DeviceClock::UtcNow().Hour(), 23);
     EXPECT_EQ(now.DayOfWeek(), 5) << "1 January 2027 is a Friday";
+}
+
+// The clock keeps to the years 1970 to 9999: a start or a step outside them is
+// refused and leaves the clock where it was, whatever the size of the step.
+TEST_F(ClockTest, TheClockRefusesTimesOutsideTheYears1970To9999) {
+    using engine::DeviceClock;
+    const auto at = [](const char* text) { return *engine::ParseIso8601(text); };
+    EXPECT_FALSE(DeviceClock::Set(at("1969-12-31T23:59:59Z")));
+    EXPECT_FALSE(DeviceClock::Set(at("0001-01-01T00:00:00")));
+    EXPECT_TRUE(DeviceClock::Set(at("9999-12-31T23:59:00+14:00")));
+    struct Step {
+        double seconds;
+        bool ok;
+    };
+    const Step steps[] = {{59, true},   {1, false},        {1e15, false},   {1e308, false}, {-1e308, false},
+                          {NAN, false}, {INFINITY, false}, {-2.5e11, true}, {-1e10, false}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.seconds);
+        const engine::DateTime before = DeviceClock::Now();
+        EXPECT_EQ(DeviceClock::Advance(s.seconds), s.ok);
+        const engine::DateTime after = DeviceClock::Now();
+        EXPECT_TRUE(after.InClockRange());
+        if (!s.ok) {
+            EXPECT_EQ(after.ticks, before.ticks) << "a refused step leaves the clock";
+        }
+        EXPECT_GE(after.Year(), 1970);
+        EXPECT_LE(after.Year(), 9999);
+    }
+    // A date moved by any number of seconds stays a date of the calendar.
+    for (double s : {1e308, -1e308, 1e15, -1e15}) EXPECT_GE(at("2026-12-23T09:00:00Z").AddSeconds(s).Year(), 1) << s;
 }
 
 TEST_F(ClockTest, TheSameSeedRepeatsTheSameNumbers) {

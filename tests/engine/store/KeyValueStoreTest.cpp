@@ -1,9 +1,8 @@
 // The key-value store: values and arrays, type mismatches, durability across
 // a killed process, corrupt files and a second game on the same folder.
-#include "engine/store/KeyValueStore.h"
-
 #include <gmock/gmock.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
+#include "engine/store/KeyValueStore.h"
 #include "tests/support/Process.h"
 
 namespace fs = std::filesystem;
@@ -146,4 +146,41 @@ TEST_F(KeyValueStoreTest, ASecondGameOnTheSameFolderIsRefused) {
     EXPECT_THAT(error, testing::HasSubstr("another Tapstory is already running"));
     first.reset();
     EXPECT_NE(KeyValueStore::Open(dir, &error), nullptr) << "the folder is free again once the first closes";
+}
+
+// A key is refused at the door when it holds a NUL or another control character;
+// one that got into the file otherwise is read with its length, never as the key
+// before its NUL.
+TEST_F(KeyValueStoreTest, KeysWithControlCharactersAreRefusedAndStoredKeysReadWithTheirLength) {
+    auto s = Open();
+    for (const std::string& key : {std::string("CoinKey\0x", 9), std::string("Tab\tKey"), std::string("Line\nKey"),
+                                   std::string("Bell\x07"), std::string("Del\x7f")}) {
+        SCOPED_TRACE(key);
+        EXPECT_FALSE(s->SetInt(key, 777));
+        EXPECT_FALSE(s->SetString(key, "x"));
+        EXPECT_FALSE(s->DeleteKey(key));
+        EXPECT_FALSE(s->HasKey(key));
+        const auto failed = s->TakeFailedWrites();
+        ASSERT_EQ(failed.size(), 3u);
+        EXPECT_THAT(failed[0], testing::HasSubstr("control characters"));
+        EXPECT_EQ(failed[0].find_first_of(std::string("\0\t\n\x07\x7f", 5)), std::string::npos) << "shown printable";
+    }
+    EXPECT_TRUE(s->SetInt("CoinKey", 5));
+    EXPECT_FALSE(s->HasPending());
+    s.reset();
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / KeyValueStore::kFileName).c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO kv VALUES (?1, 0, 777)", -1, &st, nullptr), SQLITE_OK);
+    const std::string nulKey("CoinKey\0x", 9);
+    sqlite3_bind_text(st, 1, nulKey.data(), static_cast<int>(nulKey.size()), SQLITE_TRANSIENT);
+    EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+
+    s = Open();
+    EXPECT_EQ(s->GetInt("CoinKey"), 5) << "the key with a NUL byte is another key";
+    EXPECT_TRUE(s->HasKey(nulKey));
+    EXPECT_EQ(s->All().size(), 2u);
 }

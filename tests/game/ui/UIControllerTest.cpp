@@ -53,12 +53,47 @@ TEST_F(UIControllerTest, TheWalletCountsOnlyEarningsAsEarned) {
     EXPECT_EQ(SectionSettings::Coin(), 150);
     EXPECT_EQ(gc->TotalCoinEarned(), 50);
     ui->OnHintChanged(2);
-    ui->OnSkipChanged(-1);
     ui->OnPowerUpChanged(3);
     EXPECT_EQ(SectionSettings::Hint(), 2);
-    EXPECT_EQ(store().GetInt("SkipKey"), -1) << "callers check affordability; the wallet stores what it is told";
-    EXPECT_EQ(SectionSettings::Skip(), 0) << "and a negative count reads as none, with an error naming the key";
     EXPECT_EQ(SectionSettings::PowerUp(), 3);
+}
+
+// A counter stops at the stored maximum (beyond it, it would read as damaged and
+// empty) and at 0, through every counter operation.
+TEST_F(UIControllerTest, CountersStopAtTheStoredMaximumAndAtZero) {
+    constexpr int kMax = SectionSettings::kMaxCount;
+    struct Case {
+        const char* key;
+        void (*change)(UIController&, int);
+        int stored, delta, expected;
+    };
+    const auto hint = [](UIController& u, int v) { u.OnHintChanged(v); };
+    const auto skip = [](UIController& u, int v) { u.OnSkipChanged(v); };
+    const auto powerUp = [](UIController& u, int v) { u.OnPowerUpChanged(v); };
+    const Case cases[] = {
+        {"HintKey", hint, kMax - 1, 5, kMax},
+        {"HintKey", hint, kMax, 2147483647, kMax},
+        {"SkipKey", skip, 0, -1, 0},
+        {"SkipKey", skip, 3, -2147483647 - 1, 0},
+        {"PowerUpKey", powerUp, kMax - 10, 10, kMax},
+        {"PowerUpKey", powerUp, 7, -3, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.stored) + " + " + std::to_string(c.delta));
+        store().SetInt(c.key, c.stored);
+        c.change(*ui, c.delta);
+        EXPECT_EQ(store().GetInt(c.key), c.expected);
+    }
+    // The wallet: a level's 50 coins on 999,999,990 leave it full, not empty.
+    SectionSettings::Coin(kMax - 10);
+    ui->OnCoinChanged(50, true);
+    EXPECT_EQ(SectionSettings::Coin(), kMax);
+    ui->OnCoinChanged(-2147483647 - 1, true);
+    EXPECT_EQ(SectionSettings::Coin(), 0);
+    gc->TotalCoinEarned(kMax);
+    ui->OnCoinChanged(kMax, false);
+    EXPECT_EQ(gc->TotalCoinEarned(), kMax) << "what was earned stops at the maximum too";
+    EXPECT_EQ(engine::Log::CountAt(engine::LogLevel::Error), 0u) << "no counter was ever stored out of range";
 }
 
 TEST_F(UIControllerTest, AFlyingGrantIsCreditedAtOnceAndReleasesItsButtonsAfterwards) {
