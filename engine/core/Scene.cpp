@@ -27,23 +27,32 @@ void Transform::MarkDirty() {
     for (auto& c : owner_->children_) c->transform_.MarkDirty();
 }
 
+void Transform::MarkChanged() {
+    for (Transform* t = this; t && !t->subtreeChanged_; t = t->owner_->parent_ ? &t->owner_->parent_->transform_ : nullptr)
+        t->subtreeChanged_ = true;
+}
+
 void Transform::setLocalPosition(Vec3 p) {
     localPosition_ = p;
     MarkDirty();
+    MarkChanged();
 }
 void Transform::setLocalEulerAngles(Vec3 degrees) {
     localEuler_ = degrees;
     localRotation_ = Quat::Euler(degrees);
     MarkDirty();
+    MarkChanged();
 }
 void Transform::setLocalRotation(Quat q) {
     localRotation_ = q;
     localEuler_ = q.ToEuler();
     MarkDirty();
+    MarkChanged();
 }
 void Transform::setLocalScale(Vec3 s) {
     localScale_ = s;
     MarkDirty();
+    MarkChanged();
 }
 
 const Mat4& Transform::localToWorldMatrix() const {
@@ -341,6 +350,7 @@ void SceneObject::SetParentInternal(SceneObject* newParent, int index) {
     }
     transform_.worldDirty_ = false;  // force the walk below
     transform_.MarkDirty();
+    transform_.MarkChanged();
     if (!scene) return;
     scene->BumpStructure();
     const bool was = activeInHierarchy_;
@@ -387,6 +397,7 @@ SceneObject* Scene::Attach(std::shared_ptr<SceneObject> object, SceneObject* par
     (parent ? parent->children_ : roots_).push_back(std::move(object));
     o->transform_.worldDirty_ = false;
     o->transform_.MarkDirty();
+    o->transform_.MarkChanged();
     BumpStructure();
     o->RefreshActiveInHierarchy(parent ? parent->activeInHierarchy_ : true);
     if (o->activeInHierarchy_) o->SendActivation(true);

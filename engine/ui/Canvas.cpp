@@ -109,7 +109,10 @@ void Canvas::UpdatePlacement() {
     const Vec2 sz = size();
     rect_->anchorMin_ = rect_->anchorMax_ = {0.5f, 0.5f};
     rect_->pivot_ = {0.5f, 0.5f};
-    rect_->sizeDelta_ = sz;
+    if (rect_->sizeDelta_ != sz) {
+        rect_->sizeDelta_ = sz;
+        transform().MarkChanged();  // a new screen size may leave the canvas where it was
+    }
     const float sw = static_cast<float>(Screen::width()), sh = static_cast<float>(Screen::height());
     Vec3 pos{sw * 0.5f, sh * 0.5f, 0};
     float worldPerUnit = scaleFactor();

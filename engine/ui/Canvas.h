@@ -4,6 +4,7 @@
 // fills that camera's view, so its elements have world positions in the same
 // world as the level. In overlay mode world units are screen pixels.
 // Canvases draw after the world, by `sortingOrder` (ties: the one enabled later on top).
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Camera.h"
@@ -87,6 +88,23 @@ public:
     unsigned entriesVersion = ~0u;
     const Scene* entriesScene = nullptr;
     std::size_t enableSerial = 0;
+
+    // What the last layout pass saw, so that a canvas in which nothing changed
+    // is not laid out again (engine::ui::UiSystem keeps it).
+    struct GroupSeen {
+        bool enabled;
+        float alpha;
+        bool blocksRaycasts, ignoreParentGroups;
+        bool operator==(const GroupSeen&) const = default;
+    };
+    struct LayoutSeen {
+        bool valid = false;
+        std::vector<GroupSeen> groups;  // the entries' canvas groups, in entry order
+        // The placement: redone once a frame, or at once when the screen or the camera moves.
+        std::int64_t frame = -1;
+        unsigned screen = 0, cameraVersion = 0;
+        float cameraSize = 0;
+    } layoutSeen;
 
     static void Describe(TypeInfo<Canvas>& t);
 
