@@ -531,22 +531,47 @@ const std::vector<Component*>& Scene::ActiveComponents() {
     return active_;
 }
 
+const std::vector<Component*>& Scene::Callees(std::vector<Component*>& list, bool Component::*needsNoCall) {
+    list.clear();
+    for (Component* c : ActiveComponents())
+        if (!(c->*needsNoCall)) list.push_back(c);
+    return list;
+}
+
 void Scene::RunStartsAndUpdates() {
-    // A copy: callbacks may change the structure. Nothing in it is freed before
-    // the end of the frame, so the pointers stay valid; each is re-checked.
-    const std::vector<Component*> list = ActiveComponents();
-    for (Component* c : list) {
-        if (!c->started_ && c->isActiveAndEnabled()) {
-            c->started_ = true;
-            c->Start();
-        }
+    // Copies: callbacks may change the structure. Nothing in them is freed
+    // before the end of the frame, so the pointers stay valid; each is re-checked.
+    const std::vector<Component*>& active = ActiveComponents();
+    if (updatingVersion_ != activeVersion_ || updatingDeclared_ != Component::noCallsDeclared_) {
+        Callees(updating_, &Component::needsNoUpdate_);
+        updatingVersion_ = activeVersion_;
+        updatingDeclared_ = Component::noCallsDeclared_;
     }
-    for (Component* c : list)
+    const std::vector<Component*> update = updating_;
+    // Components wait for Start only after the structure changed (one added, enabled or activated).
+    if (startedVersion_ != activeVersion_) {
+        const unsigned version = activeVersion_;
+        const std::vector<Component*> list = active;
+        for (Component* c : list) {
+            if (!c->started_ && c->isActiveAndEnabled()) {
+                c->started_ = true;
+                c->Start();
+            }
+        }
+        startedVersion_ = version;
+    }
+    for (Component* c : update)
         if (c->started_ && c->isActiveAndEnabled()) c->Update();
 }
 
 void Scene::RunLateUpdates() {
-    const std::vector<Component*> list = ActiveComponents();
+    ActiveComponents();
+    if (lateUpdatingVersion_ != activeVersion_ || lateUpdatingDeclared_ != Component::noCallsDeclared_) {
+        Callees(lateUpdating_, &Component::needsNoLateUpdate_);
+        lateUpdatingVersion_ = activeVersion_;
+        lateUpdatingDeclared_ = Component::noCallsDeclared_;
+    }
+    const std::vector<Component*> list = lateUpdating_;
     for (Component* c : list)
         if (c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
 }
@@ -576,6 +601,8 @@ void Scene::Clear() {
     detached_.clear();
     graveyard_.clear();
     active_.clear();
+    updating_.clear();
+    lateUpdating_.clear();
     BumpStructure();
     clearing_ = false;
 }

@@ -77,7 +77,8 @@ public:
     // A screen point on the canvas plane.
     Vec3 ScreenToWorld(Vec2 screen) const;
 
-    // Puts the canvas in front of its camera at the screen's size. Layout calls it every pass.
+    // Puts the canvas in front of its camera at the screen's size. Layout calls
+    // it every pass; it does nothing while none of what it reads has changed.
     void UpdatePlacement();
 
     // Enabled canvases, in the order they were enabled.
@@ -100,10 +101,6 @@ public:
     struct LayoutSeen {
         bool valid = false;
         std::vector<GroupSeen> groups;  // the entries' canvas groups, in entry order
-        // The placement: redone once a frame, or at once when the screen or the camera moves.
-        std::int64_t frame = -1;
-        unsigned screen = 0, cameraVersion = 0;
-        float cameraSize = 0;
     } layoutSeen;
 
     static void Describe(TypeInfo<Canvas>& t);
@@ -115,9 +112,25 @@ protected:
     void OnDestroy() override;
 
 private:
+    const CanvasScaler* scaler() const;
+    // Everything the placement reads; it is redone when any of it differs.
+    struct PlacementInputs {
+        unsigned screen = 0;
+        const Camera* camera = nullptr;
+        unsigned cameraVersion = 0, ownVersion = 0;
+        float cameraSize = 0, planeDistance = 0, pixelsPerUnit = 0;
+        RenderMode mode = RenderMode::ScreenSpaceCamera;
+        bool root = false;
+        bool operator==(const PlacementInputs&) const = default;
+    };
+    PlacementInputs PlacementNow() const;
+
     RectTransform* rect_ = nullptr;
     Ref<Camera> placedCamera_;
     bool placed_ = false;
+    PlacementInputs placedWith_;
+    mutable Ref<CanvasScaler> scaler_;
+    mutable unsigned scalerStructure_ = ~0u;
 };
 
 }  // namespace engine::ui

@@ -99,22 +99,6 @@ Canvas::GroupSeen SeenOf(const CanvasGroup& g) {
 }
 }  // namespace
 
-void UiSystem::PlaceCanvas(Canvas& canvas) {
-    // Looking up the main camera walks the scene, so the placement is redone
-    // once a frame, and at once only when the screen or the placed camera moved.
-    Canvas::LayoutSeen& seen = canvas.layoutSeen;
-    const Camera* cam = canvas.placedCamera();
-    const bool moved = cam ? cam->transform().version() != seen.cameraVersion || cam->orthographicSize != seen.cameraSize
-                           : false;
-    if (seen.frame == Time::frameCount() && seen.screen == Screen::version() && !moved) return;
-    canvas.UpdatePlacement();
-    cam = canvas.placedCamera();
-    seen.frame = Time::frameCount();
-    seen.screen = Screen::version();
-    seen.cameraVersion = cam ? cam->transform().version() : 0;
-    seen.cameraSize = cam ? cam->orthographicSize : 0;
-}
-
 bool UiSystem::LayoutUnchanged(const Canvas& canvas) const {
     const Canvas::LayoutSeen& seen = canvas.layoutSeen;
     if (!seen.valid || canvas.transform().subtreeChanged()) return false;
@@ -129,7 +113,7 @@ bool UiSystem::LayoutUnchanged(const Canvas& canvas) const {
 }
 
 void UiSystem::LayoutCanvas(Canvas& canvas) {
-    PlaceCanvas(canvas);
+    canvas.UpdatePlacement();
     if (canvas.entriesVersion != engine_.scene().structureVersion() || canvas.entriesScene != &engine_.scene()) {
         Rebuild(canvas);
         canvas.layoutSeen.valid = false;

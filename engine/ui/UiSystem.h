@@ -66,7 +66,6 @@ public:
 
 private:
     void Rebuild(Canvas& c);
-    void PlaceCanvas(Canvas& c);
     bool LayoutUnchanged(const Canvas& c) const;
     void LayoutCanvas(Canvas& c);
     void RaycastCanvas(Canvas& c, Vec2 screen, std::vector<UiRaycastHit>& out);
