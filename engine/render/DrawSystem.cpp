@@ -1,7 +1,6 @@
 #include "engine/render/DrawSystem.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include <algorithm>
 
@@ -11,6 +10,7 @@
 #include "engine/core/Screen.h"
 #include "engine/render/CameraTarget.h"
 #include "engine/render/Drawable.h"
+#include "engine/render/PngFile.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/render/SkeletonDrawing.h"
 
@@ -165,13 +165,9 @@ bool DrawSystem::Screenshot(const std::filesystem::path& file, std::string* erro
     }
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    const bool ok = IMG_SavePNG(pixels, file.c_str()) == 0;
+    const bool ok = WritePng(*pixels, file, error);
     SDL_FreeSurface(pixels);
-    if (!ok) {
-        *error = "cannot write " + file.string() + ": " + IMG_GetError();
-        return false;
-    }
-    return true;
+    return ok;
 }
 
 }  // namespace engine
