@@ -1,6 +1,7 @@
 #pragma once
 // The game scene headless, as the binary runs it without drawing: a fresh
-// store, the engine systems the game uses, and Scenes/Game loaded and started.
+// store, the engine systems the game uses, and Scenes/Game loaded and started
+// (or, with `loadGame` false, the same engine with an empty scene).
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -26,7 +27,8 @@ struct GameSceneRun {
     std::unique_ptr<engine::KeyValueStore> store;
     std::unique_ptr<engine::Engine> engine;
 
-    explicit GameSceneRun(const std::string& name) : dir(std::filesystem::temp_directory_path() / name) {
+    explicit GameSceneRun(const std::string& name, bool loadGame = true)
+        : dir(std::filesystem::temp_directory_path() / name) {
         engine::Log::SetEcho(false);
         std::filesystem::remove_all(dir);
         std::string error;
@@ -42,7 +44,7 @@ struct GameSceneRun {
         engine::Screen::SetSize(1080, 1920);
         engine::DrawSystem::Install(*engine, nullptr);
         engine::ui::InstallUi(*engine);
-        engine::Templates::Instantiate(engine->scene(), "Scenes/Game");
+        if (loadGame) engine::Templates::Instantiate(engine->scene(), "Scenes/Game");
         engine->Step(engine::Engine::kFixedDelta);
     }
     ~GameSceneRun() {

@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
 # Peak memory (resident set) of whole-process runs of the release binary:
 # a 10-minute headless session (bench/session.play) and the window under Xvfb
-# for 60 s. Run by `./dev bench`; the limits are 60 MB headless, 120 MB windowed.
+# for 60 s. Run by `./dev bench`; the limits are 40 MB headless, 120 MB windowed,
+# and the script fails when the headless session passes its limit or one of its
+# commands fails.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 bin=build/release/app/tapstory
+limit_mb=40
+status=0
 data=$(mktemp -d "${TMPDIR:-/tmp}/tapstory-mem-XXXXXX")
 trap 'rm -rf "$data"' EXIT
 /usr/bin/time -o "$data/headless.kb" -f '%M' "$bin" --headless --script bench/session.play --data-dir "$data/headless" \
-  >/dev/null 2>&1
+  >"$data/headless.out" 2>/dev/null || { echo "the headless session failed:"; grep '"ok":false' "$data/headless.out"; status=1; }
 kb=$(tail -1 "$data/headless.kb")
-echo "peak memory, 10-minute headless session: $((kb / 1024)) MB (limit 60)"
+echo "peak memory, 10-minute headless session: $((kb / 1024)) MB (limit $limit_mb)"
+[ "$kb" -le $((limit_mb * 1024)) ] || { echo "over the limit"; status=1; }
 # The window: peak resident memory, and the part that is the game's own
 # (anonymous) memory. Under Xvfb the GL driver is Mesa's llvmpipe, whose code
 # (libLLVM, swrast) alone maps about 60 MB; a phone's or desktop's GPU driver differs.
@@ -30,3 +35,4 @@ if command -v xvfb-run >/dev/null; then
 else
   echo "peak memory in the window: not measured (no xvfb-run)"
 fi
+exit $status

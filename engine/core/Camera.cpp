@@ -10,6 +10,20 @@ ENGINE_COMPONENT(Camera);
 Camera* Camera::main() {
     Engine* e = Engine::Current();
     if (!e) return nullptr;
+    // Many ask every frame and the answer is a scene walk: it is kept until the
+    // scene's structure (objects, activity, enabled components) or a tag changes.
+    static struct {
+        std::uint64_t run = 0;
+        unsigned structure = 0, tags = 0;
+        Ref<Camera> camera;  // empty: there was none
+        bool valid = false, none = false;
+    } cache;
+    const unsigned structure = e->scene().structureVersion(), tags = SceneObject::tagChanges();
+    if (cache.valid && cache.run == e->runId() && cache.structure == structure && cache.tags == tags) {
+        if (cache.none) return nullptr;
+        Camera* c = cache.camera.get();
+        if (c && c->isActiveAndEnabled() && c->gameObject().CompareTag("MainCamera")) return c;
+    }
     Camera* found = nullptr;
     e->scene().ForEachObject(
         [&](SceneObject& o) {
@@ -18,6 +32,7 @@ Camera* Camera::main() {
             return found == nullptr;
         },
         false);
+    cache = {e->runId(), structure, tags, found ? found->ref<Camera>() : Ref<Camera>(), true, found == nullptr};
     return found;
 }
 

@@ -57,8 +57,11 @@ public:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // Most components never override these two. The defaults say so when first
+    // called, and the scene then leaves them out of its per-frame loops: an
+    // override must not call Component::Update or Component::LateUpdate.
+    virtual void Update() { NeedsNoCall(needsNoUpdate_); }
+    virtual void LateUpdate() { NeedsNoCall(needsNoLateUpdate_); }
     virtual void OnDestroy() {}
 
     // Pointer on this object's collider: pressed here, then drag and release
@@ -78,12 +81,19 @@ public:
 private:
     friend class SceneObject;
     friend class Scene;
+    static void NeedsNoCall(bool& flag) {
+        flag = true;
+        ++noCallsDeclared_;
+    }
+    // Bumped whenever a component turns out to need no Update or LateUpdate.
+    static inline unsigned noCallsDeclared_ = 0;
     SceneObject* owner_ = nullptr;
     const TypeDescriptor* descriptor_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool enableSent_ = false;  // OnEnable was the last of the pair sent
+    bool needsNoUpdate_ = false, needsNoLateUpdate_ = false;
 };
 
 }  // namespace engine

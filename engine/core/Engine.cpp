@@ -68,6 +68,7 @@ Engine::~Engine() {
     Shutdown();
     for (auto& list : hooks_) list.clear();
     systems_.clear();
+    ++systemsVersion_;  // what GetSystem kept is gone
     // Systems go in reverse order of creation: later ones may use earlier ones.
     while (!systemOrder_.empty()) systemOrder_.pop_back();
     if (g_current == this) g_current = previous_;

@@ -50,12 +50,24 @@ public:
         T& ref = *p;
         systems_[std::type_index(typeid(T))] = p;
         systemOrder_.push_back(std::move(p));
+        ++systemsVersion_;
         return ref;
     }
     template <typename T>
     T* GetSystem() const {
+        // Asked many times a frame (Input::Current(), ...): the answer for each
+        // type is kept until this engine's systems change. Engines never share a run id.
+        struct Answer {
+            std::uint64_t run = 0;
+            unsigned version = 0;
+            T* system = nullptr;
+        };
+        static thread_local Answer kept;
+        if (kept.run == runId_ && kept.version == systemsVersion_) return kept.system;
         auto it = systems_.find(std::type_index(typeid(T)));
-        return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
+        T* found = it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
+        kept = {runId_, systemsVersion_, found};
+        return found;
     }
 
     // Runs one frame of `unscaledDelta` seconds.
@@ -81,6 +93,7 @@ private:
     std::vector<std::shared_ptr<void>> systemOrder_;
     Engine* previous_ = nullptr;
     std::uint64_t runId_ = 0;
+    unsigned systemsVersion_ = 0;
     bool paused_ = false;
     bool quitRequested_ = false;
     bool shutDown_ = false;

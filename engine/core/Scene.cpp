@@ -27,23 +27,32 @@ void Transform::MarkDirty() {
     for (auto& c : owner_->children_) c->transform_.MarkDirty();
 }
 
+void Transform::MarkChanged() {
+    for (Transform* t = this; t && !t->subtreeChanged_; t = t->owner_->parent_ ? &t->owner_->parent_->transform_ : nullptr)
+        t->subtreeChanged_ = true;
+}
+
 void Transform::setLocalPosition(Vec3 p) {
     localPosition_ = p;
     MarkDirty();
+    MarkChanged();
 }
 void Transform::setLocalEulerAngles(Vec3 degrees) {
     localEuler_ = degrees;
     localRotation_ = Quat::Euler(degrees);
     MarkDirty();
+    MarkChanged();
 }
 void Transform::setLocalRotation(Quat q) {
     localRotation_ = q;
     localEuler_ = q.ToEuler();
     MarkDirty();
+    MarkChanged();
 }
 void Transform::setLocalScale(Vec3 s) {
     localScale_ = s;
     MarkDirty();
+    MarkChanged();
 }
 
 const Mat4& Transform::localToWorldMatrix() const {
@@ -341,6 +350,7 @@ void SceneObject::SetParentInternal(SceneObject* newParent, int index) {
     }
     transform_.worldDirty_ = false;  // force the walk below
     transform_.MarkDirty();
+    transform_.MarkChanged();
     if (!scene) return;
     scene->BumpStructure();
     const bool was = activeInHierarchy_;
@@ -387,6 +397,7 @@ SceneObject* Scene::Attach(std::shared_ptr<SceneObject> object, SceneObject* par
     (parent ? parent->children_ : roots_).push_back(std::move(object));
     o->transform_.worldDirty_ = false;
     o->transform_.MarkDirty();
+    o->transform_.MarkChanged();
     BumpStructure();
     o->RefreshActiveInHierarchy(parent ? parent->activeInHierarchy_ : true);
     if (o->activeInHierarchy_) o->SendActivation(true);
@@ -520,17 +531,36 @@ const std::vector<Component*>& Scene::ActiveComponents() {
     return active_;
 }
 
+const std::vector<Component*>& Scene::Callees(std::vector<Component*>& list, bool Component::*needsNoCall) {
+    list.clear();
+    for (Component* c : ActiveComponents())
+        if (!(c->*needsNoCall)) list.push_back(c);
+    return list;
+}
+
 void Scene::RunStartsAndUpdates() {
-    // A copy: callbacks may change the structure. Nothing in it is freed before
-    // the end of the frame, so the pointers stay valid; each is re-checked.
-    const std::vector<Component*> list = ActiveComponents();
-    for (Component* c : list) {
-        if (!c->started_ && c->isActiveAndEnabled()) {
-            c->started_ = true;
-            c->Start();
-        }
+    // Copies: callbacks may change the structure. Nothing in them is freed
+    // before the end of the frame, so the pointers stay valid; each is re-checked.
+    const std::vector<Component*>& active = ActiveComponents();
+    if (updatingVersion_ != activeVersion_ || updatingDeclared_ != Component::noCallsDeclared_) {
+        Callees(updating_, &Component::needsNoUpdate_);
+        updatingVersion_ = activeVersion_;
+        updatingDeclared_ = Component::noCallsDeclared_;
     }
-    for (Component* c : list)
+    const std::vector<Component*> update = updating_;
+    // Components wait for Start only after the structure changed (one added, enabled or activated).
+    if (startedVersion_ != activeVersion_) {
+        const unsigned version = activeVersion_;
+        const std::vector<Component*> list = active;
+        for (Component* c : list) {
+            if (!c->started_ && c->isActiveAndEnabled()) {
+                c->started_ = true;
+                c->Start();
+            }
+        }
+        startedVersion_ = version;
+    }
+    for (Component* c : update)
         if (c->started_ && c->isActiveAndEnabled()) c->Update();
 }
 
@@ -554,7 +584,13 @@ void Scene::RunPendingStarts() {
 }
 
 void Scene::RunLateUpdates() {
-    const std::vector<Component*> list = ActiveComponents();
+    ActiveComponents();
+    if (lateUpdatingVersion_ != activeVersion_ || lateUpdatingDeclared_ != Component::noCallsDeclared_) {
+        Callees(lateUpdating_, &Component::needsNoLateUpdate_);
+        lateUpdatingVersion_ = activeVersion_;
+        lateUpdatingDeclared_ = Component::noCallsDeclared_;
+    }
+    const std::vector<Component*> list = lateUpdating_;
     for (Component* c : list)
         if (c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
 }
@@ -584,6 +620,8 @@ void Scene::Clear() {
     detached_.clear();
     graveyard_.clear();
     active_.clear();
+    updating_.clear();
+    lateUpdating_.clear();
     BumpStructure();
     clearing_ = false;
 }

@@ -76,8 +76,15 @@ private:
     std::vector<std::weak_ptr<Component>> pendingComponents_;
     std::vector<std::shared_ptr<Component>> graveyard_;    // removed at once, freed at the end of the frame
     std::vector<std::shared_ptr<SceneObject>> detached_;  // destroyed this frame, freed after teardown
+    // The active components that override Update / LateUpdate (or have not been
+    // called yet), rebuilt with active_ or when one turns out to need no call.
+    const std::vector<Component*>& Callees(std::vector<Component*>& list, bool Component::*needsNoCall);
     std::vector<Component*> active_;
     unsigned activeVersion_ = ~0u;
+    std::vector<Component*> updating_, lateUpdating_;
+    unsigned updatingVersion_ = ~0u, lateUpdatingVersion_ = ~0u;
+    unsigned updatingDeclared_ = 0, lateUpdatingDeclared_ = 0;
+    unsigned startedVersion_ = ~0u;  // every component of this active_ has started
     unsigned structureVersion_ = 0;
     RoutineScheduler routines_;
     bool clearing_ = false;

@@ -25,7 +25,12 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string n) { name_ = std::move(n); }
     const std::string& tag() const { return tag_; }
-    void setTag(std::string t) { tag_ = std::move(t); }
+    void setTag(std::string t) {
+        tag_ = std::move(t);
+        ++tagChanges_;
+    }
+    // Counts tag changes anywhere: a cache of a tagged object (the main camera) checks it.
+    static unsigned tagChanges() { return tagChanges_; }
     bool CompareTag(std::string_view t) const { return tag_ == t; }
     // Automation id ("hud.hint"): how scripts and tests reach a control.
     const std::string& id() const { return id_; }
@@ -73,6 +78,7 @@ public:
     T* GetComponentInParent() const;
 
 private:
+    static inline unsigned tagChanges_ = 0;
     friend class Scene;
     friend class Transform;
     friend class Component;

@@ -61,6 +61,17 @@ public:
     // (a collider, a canvas layout) tell whether it needs to recompute.
     unsigned version() const { return version_; }
 
+    // True when this transform, or one below it, changed since the last
+    // ClearSubtreeChanged: lets a cache over a whole tree (a canvas's layout)
+    // skip its pass when nothing in the tree moved. Changes mark upwards and
+    // stop at the first transform already marked, so a tree nobody clears
+    // costs one step per change.
+    bool subtreeChanged() const { return subtreeChanged_; }
+    void ClearSubtreeChanged() { subtreeChanged_ = false; }
+    // Marks this transform and those above it as changed without moving it
+    // (a rectangle resized in place, say).
+    void MarkChanged();
+
 private:
     friend class SceneObject;
     friend class Scene;
@@ -73,6 +84,7 @@ private:
     mutable Mat4 world_{};
     mutable bool worldDirty_ = true;
     unsigned version_ = 0;
+    bool subtreeChanged_ = true;
 };
 
 }  // namespace engine

@@ -1,6 +1,5 @@
 #include "engine/net/Application.h"
 
-#include <curl/curl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -10,6 +9,7 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/net/CurlLibrary.h"
 #include "engine/net/BuildSettings.h"
 
 extern char** environ;
@@ -49,25 +49,31 @@ bool Application::IsOpenableUrl(std::string_view url) {
     // tolerates them would hand the opener something other than what was checked.
     for (unsigned char c : url)
         if (c <= 0x20 || c == 0x7f) return false;
-    CURLU* h = curl_url();
+    std::string why;
+    const Curl* api = Curl::Load(&why);
+    if (!api) {
+        Log::Error("Cannot check an address: " + why);
+        return false;
+    }
+    CURLU* h = api->curl_url();
     if (!h) return false;
     const std::string text(url);
     bool ok = false;
-    if (curl_url_set(h, CURLUPART_URL, text.c_str(), 0) == CURLUE_OK) {
+    if (api->curl_url_set(h, CURLUPART_URL, text.c_str(), 0) == CURLUE_OK) {
         char* scheme = nullptr;
         char* host = nullptr;
-        if (curl_url_get(h, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
-            curl_url_get(h, CURLUPART_HOST, &host, 0) == CURLUE_OK) {
+        if (api->curl_url_get(h, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+            api->curl_url_get(h, CURLUPART_HOST, &host, 0) == CURLUE_OK) {
             const std::string s = Lower(scheme);
             // The address must name its scheme itself: curl would guess one for "example.com".
             // and the host must follow "//" at once: curl reads "https:///x" as host "x".
             ok = (s == "http" || s == "https") && host[0] != '\0' && Lower(text.substr(0, s.size() + 3)) == s + "://" &&
                  text.size() > s.size() + 3 && text[s.size() + 3] != '/';
         }
-        curl_free(scheme);
-        curl_free(host);
+        api->curl_free(scheme);
+        api->curl_free(host);
     }
-    curl_url_cleanup(h);
+    api->curl_url_cleanup(h);
     return ok;
 }
 

@@ -1,6 +1,5 @@
 #include "engine/net/HttpClient.h"
 
-#include <curl/curl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -8,14 +7,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/net/CurlLibrary.h"
 
 namespace engine {
 namespace {
-
-void GlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 struct Transfer {
     const HttpRequest* request = nullptr;
@@ -61,9 +56,10 @@ std::filesystem::path TempPathFor(const std::filesystem::path& destination) {
 }  // namespace
 
 HttpResult HttpClient::Perform(const HttpRequest& request, const std::atomic<bool>* abort) {
-    GlobalInit();
     HttpResult result;
-    CURL* curl = curl_easy_init();
+    const Curl* api = Curl::Load(&result.error);
+    if (!api) return result;
+    CURL* curl = api->curl_easy_init();
     if (!curl) {
         result.error = "could not start a transfer";
         return result;
@@ -82,34 +78,34 @@ HttpResult HttpClient::Perform(const HttpRequest& request, const std::atomic<boo
         t.file = std::fopen(temp.c_str(), "wb");
         if (!t.file) {
             result.error = "cannot write " + temp.string();
-            curl_easy_cleanup(curl);
+            api->curl_easy_cleanup(curl);
             return result;
         }
     }
 
     char errbuf[CURL_ERROR_SIZE] = {0};
-    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+    api->curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
     // Addresses may come from outside (remote settings): nothing but http(s), redirects included.
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutSeconds * 1000));
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeoutSeconds * 1000));
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBytes));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnData);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "tapstory");
+    api->curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    api->curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    api->curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    api->curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    api->curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    api->curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+    api->curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutSeconds * 1000));
+    api->curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeoutSeconds * 1000));
+    api->curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBytes));
+    api->curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnData);
+    api->curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
+    api->curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    api->curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    api->curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
+    api->curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
+    api->curl_easy_setopt(curl, CURLOPT_USERAGENT, "tapstory");
 
-    const CURLcode rc = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
-    curl_easy_cleanup(curl);
+    const CURLcode rc = api->curl_easy_perform(curl);
+    api->curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
+    api->curl_easy_cleanup(curl);
 
     if (rc == CURLE_OK && result.status >= 200 && result.status < 300) {
         result.ok = true;
@@ -122,7 +118,7 @@ HttpResult HttpClient::Perform(const HttpRequest& request, const std::atomic<boo
     } else if (rc == CURLE_ABORTED_BY_CALLBACK) {
         result.error = "cancelled";
     } else {
-        result.error = curl_easy_strerror(rc);
+        result.error = api->curl_easy_strerror(rc);
         if (errbuf[0]) result.error += std::string(": ") + errbuf;
     }
     result.bytes = t.bytes;
@@ -154,7 +150,7 @@ HttpClient::HttpClient(std::shared_ptr<MainThreadQueue> mainThread) : mainThread
     if (!mainThread_)
         if (Engine* e = Engine::Current()) mainThread_ = e->mainThreadShared();
     if (!mainThread_) Log::Error("An HTTP client was made with no engine to deliver its results");
-    GlobalInit();
+    // libcurl is opened by the first transfer, on its thread (Curl::Load runs its set-up once, whatever the thread).
 }
 
 HttpClient::~HttpClient() {

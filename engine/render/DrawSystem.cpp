@@ -1,7 +1,6 @@
 #include "engine/render/DrawSystem.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -17,6 +16,7 @@
 #include "engine/core/Screen.h"
 #include "engine/render/CameraTarget.h"
 #include "engine/render/Drawable.h"
+#include "engine/render/PngFile.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/render/SkeletonDrawing.h"
 
@@ -158,30 +158,6 @@ SdlRenderBackend* DrawSystem::SoftwareBackend() {
 }
 
 namespace {
-// The PNG is made in memory: the encoder does not report every failed write to
-// a file, and a half-written picture must never pass for a screenshot.
-bool EncodePng(SDL_Surface* pixels, std::vector<unsigned char>& out) {
-    SDL_RWops* rw = SDL_AllocRW();
-    if (!rw) return false;
-    rw->hidden.unknown.data1 = &out;
-    rw->size = [](SDL_RWops*) -> Sint64 { return -1; };
-    rw->seek = [](SDL_RWops* c, Sint64, int) -> Sint64 {
-        return static_cast<Sint64>(static_cast<std::vector<unsigned char>*>(c->hidden.unknown.data1)->size());
-    };
-    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-    rw->write = [](SDL_RWops* c, const void* p, size_t size, size_t n) -> size_t {
-        auto* buf = static_cast<std::vector<unsigned char>*>(c->hidden.unknown.data1);
-        const auto* bytes = static_cast<const unsigned char*>(p);
-        buf->insert(buf->end(), bytes, bytes + size * n);
-        return n;
-    };
-    rw->close = [](SDL_RWops* c) -> int {
-        SDL_FreeRW(c);
-        return 0;
-    };
-    return IMG_SavePNG_RW(pixels, rw, 1) == 0 && !out.empty();
-}
-
 // Writes next to the target and renames over it, so the target is either the
 // whole picture or as it was. A target that exists and is no regular file (a
 // device, a folder) is refused: a screenshot never writes into one.
@@ -234,14 +210,12 @@ bool DrawSystem::Screenshot(const std::filesystem::path& file, std::string* erro
         *error = std::string("cannot read the frame: ") + SDL_GetError();
         return false;
     }
+    // The PNG is made in memory and then written whole, so a half-written
+    // picture never passes for a screenshot.
     std::vector<unsigned char> png;
-    const bool encoded = EncodePng(pixels, png);
+    const bool encoded = EncodePng(*pixels, png, error);
     SDL_FreeSurface(pixels);
-    if (!encoded) {
-        *error = std::string("cannot encode the frame: ") + IMG_GetError();
-        return false;
-    }
-    return WriteWhole(file, png, error);
+    return encoded && WriteWhole(file, png, error);
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 
 namespace engine::ui {
@@ -72,8 +73,20 @@ Camera* Canvas::camera() const {
     return Camera::main();
 }
 
+const CanvasScaler* Canvas::scaler() const {
+    // Looked up again only when components come or go.
+    const Scene* scene = gameObject().scene();
+    const unsigned structure = scene ? scene->structureVersion() : 0;
+    if (!scene || structure != scalerStructure_) {
+        const auto* found = gameObject().GetComponent<CanvasScaler>();
+        scaler_ = found ? const_cast<CanvasScaler*>(found)->ref<CanvasScaler>() : Ref<CanvasScaler>();
+        scalerStructure_ = scene ? structure : ~0u;
+    }
+    return scaler_.get();
+}
+
 float Canvas::scaleFactor() const {
-    const auto* scaler = gameObject().GetComponent<CanvasScaler>();
+    const auto* scaler = this->scaler();
     if (!scaler || !scaler->enabled()) return 1.0f;
     return scaler->ScaleFor(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
 }
@@ -99,9 +112,26 @@ Vec3 Canvas::ScreenToWorld(Vec2 screen) const {
     return {screen.x, screen.y, 0};
 }
 
+Canvas::PlacementInputs Canvas::PlacementNow() const {
+    PlacementInputs in;
+    in.screen = Screen::version();
+    in.mode = renderMode;
+    in.camera = camera();
+    in.cameraVersion = in.camera ? in.camera->transform().version() : 0;
+    in.cameraSize = in.camera ? in.camera->orthographicSize : 0;
+    in.planeDistance = planeDistance;
+    in.pixelsPerUnit = scaleFactor();
+    in.ownVersion = transform().version();  // moved from outside, or a parent moved
+    in.root = isRootCanvas();
+    return in;
+}
+
 void Canvas::UpdatePlacement() {
     if (!rect_) return;
-    if (!isRootCanvas()) {
+    const PlacementInputs inputs = PlacementNow();
+    if (placed_ && inputs == placedWith_) return;
+    placedWith_ = inputs;
+    if (!inputs.root) {
         rect_->drivenByCanvas_ = false;
         return;
     }
@@ -109,7 +139,10 @@ void Canvas::UpdatePlacement() {
     const Vec2 sz = size();
     rect_->anchorMin_ = rect_->anchorMax_ = {0.5f, 0.5f};
     rect_->pivot_ = {0.5f, 0.5f};
-    rect_->sizeDelta_ = sz;
+    if (rect_->sizeDelta_ != sz) {
+        rect_->sizeDelta_ = sz;
+        transform().MarkChanged();  // a new screen size may leave the canvas where it was
+    }
     const float sw = static_cast<float>(Screen::width()), sh = static_cast<float>(Screen::height());
     Vec3 pos{sw * 0.5f, sh * 0.5f, 0};
     float worldPerUnit = scaleFactor();
@@ -134,6 +167,7 @@ void Canvas::UpdatePlacement() {
         t.setLocalScale(want);
     const Quat r = t.rotation();
     if (std::fabs(r.x) + std::fabs(r.y) + std::fabs(r.z) > 1e-7f) t.setRotation(Quat{});
+    placedWith_.ownVersion = t.version();  // our own moves are no reason to place again
 }
 
 }  // namespace engine::ui

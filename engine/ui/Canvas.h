@@ -4,6 +4,7 @@
 // fills that camera's view, so its elements have world positions in the same
 // world as the level. In overlay mode world units are screen pixels.
 // Canvases draw after the world, by `sortingOrder` (ties: the one enabled later on top).
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Camera.h"
@@ -76,7 +77,8 @@ public:
     // A screen point on the canvas plane.
     Vec3 ScreenToWorld(Vec2 screen) const;
 
-    // Puts the canvas in front of its camera at the screen's size. Layout calls it every pass.
+    // Puts the canvas in front of its camera at the screen's size. Layout calls
+    // it every pass; it does nothing while none of what it reads has changed.
     void UpdatePlacement();
 
     // Enabled canvases, in the order they were enabled.
@@ -88,6 +90,19 @@ public:
     const Scene* entriesScene = nullptr;
     std::size_t enableSerial = 0;
 
+    // What the last layout pass saw, so that a canvas in which nothing changed
+    // is not laid out again (engine::ui::UiSystem keeps it).
+    struct GroupSeen {
+        bool enabled;
+        float alpha;
+        bool blocksRaycasts, ignoreParentGroups;
+        bool operator==(const GroupSeen&) const = default;
+    };
+    struct LayoutSeen {
+        bool valid = false;
+        std::vector<GroupSeen> groups;  // the entries' canvas groups, in entry order
+    } layoutSeen;
+
     static void Describe(TypeInfo<Canvas>& t);
 
 protected:
@@ -97,9 +112,25 @@ protected:
     void OnDestroy() override;
 
 private:
+    const CanvasScaler* scaler() const;
+    // Everything the placement reads; it is redone when any of it differs.
+    struct PlacementInputs {
+        unsigned screen = 0;
+        const Camera* camera = nullptr;
+        unsigned cameraVersion = 0, ownVersion = 0;
+        float cameraSize = 0, planeDistance = 0, pixelsPerUnit = 0;
+        RenderMode mode = RenderMode::ScreenSpaceCamera;
+        bool root = false;
+        bool operator==(const PlacementInputs&) const = default;
+    };
+    PlacementInputs PlacementNow() const;
+
     RectTransform* rect_ = nullptr;
     Ref<Camera> placedCamera_;
     bool placed_ = false;
+    PlacementInputs placedWith_;
+    mutable Ref<CanvasScaler> scaler_;
+    mutable unsigned scalerStructure_ = ~0u;
 };
 
 }  // namespace engine::ui

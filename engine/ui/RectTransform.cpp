@@ -25,16 +25,20 @@ Vec2 RectTransform::anchoredPosition() const {
     return anchoredPosition_;
 }
 
-void RectTransform::setAnchorMin(Vec2 v) { Sync(), anchorMin_ = v, Sync(); }
-void RectTransform::setAnchorMax(Vec2 v) { Sync(), anchorMax_ = v, Sync(); }
-void RectTransform::setAnchors(Vec2 min, Vec2 max) { Sync(), anchorMin_ = min, anchorMax_ = max, Sync(); }
-void RectTransform::setPivot(Vec2 v) { Sync(), pivot_ = v, Sync(); }
-void RectTransform::setSizeDelta(Vec2 v) { Sync(), sizeDelta_ = v, Sync(); }
+// Each setter marks the tree changed: a resize may leave the transform where it was.
+void RectTransform::setAnchorMin(Vec2 v) { Sync(), anchorMin_ = v, Sync(), transform().MarkChanged(); }
+void RectTransform::setAnchorMax(Vec2 v) { Sync(), anchorMax_ = v, Sync(), transform().MarkChanged(); }
+void RectTransform::setAnchors(Vec2 min, Vec2 max) {
+    Sync(), anchorMin_ = min, anchorMax_ = max, Sync(), transform().MarkChanged();
+}
+void RectTransform::setPivot(Vec2 v) { Sync(), pivot_ = v, Sync(), transform().MarkChanged(); }
+void RectTransform::setSizeDelta(Vec2 v) { Sync(), sizeDelta_ = v, Sync(), transform().MarkChanged(); }
 
 void RectTransform::setAnchoredPosition(Vec2 v) {
     Sync();  // take in an outside move first, so it is not read back over this one
     anchoredPosition_ = v;
     Sync();
+    transform().MarkChanged();
 }
 
 void RectTransform::setSize(Vec2 size) {
@@ -42,6 +46,7 @@ void RectTransform::setSize(Vec2 size) {
     Sync();
     sizeDelta_ = {size.x - p.width * (anchorMax_.x - anchorMin_.x), size.y - p.height * (anchorMax_.y - anchorMin_.y)};
     Sync();
+    transform().MarkChanged();
 }
 
 Rect RectTransform::ParentRect() const {

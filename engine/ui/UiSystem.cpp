@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ScrollView.h"
@@ -90,10 +92,33 @@ void UiSystem::Rebuild(Canvas& canvas) {
     canvas.entriesScene = &engine_.scene();
 }
 
+namespace {
+Canvas::GroupSeen SeenOf(const CanvasGroup& g) {
+    return {g.enabled(), g.alpha, g.blocksRaycasts, g.ignoreParentGroups};
+}
+}  // namespace
+
+bool UiSystem::LayoutUnchanged(const Canvas& canvas) const {
+    const Canvas::LayoutSeen& seen = canvas.layoutSeen;
+    if (!seen.valid || canvas.transform().subtreeChanged()) return false;
+    // Canvas groups are plain fields that game code sets directly.
+    std::size_t g = 0;
+    for (const CanvasEntry& e : canvas.entries) {
+        if (!e.group) continue;
+        if (g >= seen.groups.size() || !(SeenOf(*e.group) == seen.groups[g])) return false;
+        ++g;
+    }
+    return g == seen.groups.size();
+}
+
 void UiSystem::LayoutCanvas(Canvas& canvas) {
     canvas.UpdatePlacement();
-    if (canvas.entriesVersion != engine_.scene().structureVersion() || canvas.entriesScene != &engine_.scene())
+    if (canvas.entriesVersion != engine_.scene().structureVersion() || canvas.entriesScene != &engine_.scene()) {
         Rebuild(canvas);
+        canvas.layoutSeen.valid = false;
+    }
+    if (LayoutUnchanged(canvas)) return;
+    ++layoutPasses_;
     auto& entries = canvas.entries;
     for (auto& e : entries) {
         const CanvasEntry* p = e.parent >= 0 ? &entries[static_cast<std::size_t>(e.parent)] : nullptr;
@@ -127,6 +152,14 @@ void UiSystem::LayoutCanvas(Canvas& canvas) {
             e.clipped = true;
         }
     }
+    // Laying out moves transforms too: only now is the tree as this pass left it.
+    Canvas::LayoutSeen& seen = canvas.layoutSeen;
+    seen.groups.clear();
+    for (auto& e : entries) {
+        e.object->transform().ClearSubtreeChanged();
+        if (e.group) seen.groups.push_back(SeenOf(*e.group));
+    }
+    seen.valid = true;
 }
 
 void UiSystem::UpdateLayout() {
@@ -164,7 +197,14 @@ bool UiSystem::IsPointerOverUI() {
     UiSystem* s = Current();
     if (!s || !s->pointer_) return false;
     const PointerState p = s->pointer_->State();
-    return p.present && s->IsPointerOver(p.position);
+    if (!p.present) return false;
+    // Many components ask every frame; one raycast a frame per pointer position answers them all.
+    PointerOverAnswer& a = s->pointerOver_;
+    const unsigned structure = s->engine_.scene().structureVersion();
+    if (a.frame != Time::frameCount() || a.structure != structure || a.position != p.position) {
+        a = {Time::frameCount(), structure, p.position, s->IsPointerOver(p.position)};
+    }
+    return a.over;
 }
 
 // ------------------------------------------------------------ drawing

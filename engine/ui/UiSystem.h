@@ -5,6 +5,7 @@
 //   engine::ui::UiSystem::Install(engine);
 // It reads the pointer through a PointerSource, measures text through a
 // TextMeasurer and asks a SpriteSizeProvider for native sizes.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -63,8 +64,12 @@ public:
     // Screen pixels a press must travel before it becomes a drag (and stops being a click).
     float dragThreshold = 10;
 
+    // Canvas layout passes run so far (one per canvas in which something changed).
+    std::uint64_t layoutPasses() const { return layoutPasses_; }
+
 private:
     void Rebuild(Canvas& c);
+    bool LayoutUnchanged(const Canvas& c) const;
     void LayoutCanvas(Canvas& c);
     void RaycastCanvas(Canvas& c, Vec2 screen, std::vector<UiRaycastHit>& out);
     void Move(Vec2 position);
@@ -82,6 +87,15 @@ private:
     Vec2 pressPosition_, lastPosition_;
     Ref<Selectable> pressed_;
     Ref<ScrollView> dragTarget_;
+
+    std::uint64_t layoutPasses_ = 0;
+    // The frame's "is the pointer over the interface" answer, shared by every caller.
+    struct PointerOverAnswer {
+        std::int64_t frame = -1;
+        unsigned structure = 0;
+        Vec2 position;
+        bool over = false;
+    } pointerOver_;
 };
 
 // The game's "is the finger over the interface" test.

@@ -1,13 +1,6 @@
 #include "engine/video/VideoDecoder.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/error.h>
-#include <libavutil/imgutils.h>
-#include <libavutil/log.h>
-#include <libswscale/swscale.h>
-}
+#include "engine/video/FfmpegLibrary.h"
 
 #include <chrono>
 #include <cmath>
@@ -16,9 +9,11 @@ namespace engine {
 
 namespace {
 
+const Ffmpeg& Ff() { return Ffmpeg::Get(); }
+
 std::string AvError(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {0};
-    av_strerror(code, text, sizeof text);
+    Ff().av_strerror(code, text, sizeof text);
     return text;
 }
 
@@ -39,18 +34,16 @@ struct VideoDecodeContext {
     double timeBase = 0;     // seconds per pts tick
     double frameSeconds = 0;  // nominal frame duration
     ~VideoDecodeContext() {
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-        avcodec_free_context(&codec);
-        avformat_close_input(&format);
+        if (!format && !codec && !packet && !frame) return;  // never opened (FFmpeg may be missing)
+        Ff().av_frame_free(&frame);
+        Ff().av_packet_free(&packet);
+        Ff().avcodec_free_context(&codec);
+        Ff().avformat_close_input(&format);
     }
 };
 
 VideoDecoder::VideoDecoder(std::filesystem::path file, bool loop, std::size_t aheadFrames)
     : file_(std::move(file)), loop_(loop), ahead_(aheadFrames < 1 ? 1 : aheadFrames) {
-    // FFmpeg would write its own lines to stderr; a failure gets one line of ours instead.
-    static std::once_flag quiet;
-    std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
     thread_ = std::thread([this] { Run(); });
 }
 
@@ -79,7 +72,11 @@ void VideoDecoder::Fail(std::string why) {
 }
 
 bool VideoDecoder::Open(VideoDecodeContext& c) {
-    c.format = avformat_alloc_context();
+    if (std::string error; !Ffmpeg::Load(&error)) {
+        Fail(error);
+        return false;
+    }
+    c.format = Ff().avformat_alloc_context();
     if (!c.format) {
         Fail("out of memory");
         return false;
@@ -87,29 +84,29 @@ bool VideoDecoder::Open(VideoDecodeContext& c) {
     c.format->interrupt_callback.callback = Interrupt;
     c.format->interrupt_callback.opaque = &stop_;
     // Only local files: the player is given paths, never addresses.
-    if (int rc = avformat_open_input(&c.format, ("file:" + file_.string()).c_str(), nullptr, nullptr); rc < 0) {
+    if (int rc = Ff().avformat_open_input(&c.format, ("file:" + file_.string()).c_str(), nullptr, nullptr); rc < 0) {
         c.format = nullptr;  // freed by the failed open
         Fail(AvError(rc));
         return false;
     }
-    if (int rc = avformat_find_stream_info(c.format, nullptr); rc < 0) {
+    if (int rc = Ff().avformat_find_stream_info(c.format, nullptr); rc < 0) {
         Fail(AvError(rc));
         return false;
     }
     const AVCodec* decoder = nullptr;
-    c.stream = av_find_best_stream(c.format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+    c.stream = Ff().av_find_best_stream(c.format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
     if (c.stream < 0 || !decoder) {
         Fail("no video stream");
         return false;
     }
     AVStream* s = c.format->streams[c.stream];
-    c.codec = avcodec_alloc_context3(decoder);
-    if (!c.codec || avcodec_parameters_to_context(c.codec, s->codecpar) < 0) {
+    c.codec = Ff().avcodec_alloc_context3(decoder);
+    if (!c.codec || Ff().avcodec_parameters_to_context(c.codec, s->codecpar) < 0) {
         Fail("the video's codec cannot be set up");
         return false;
     }
     c.codec->thread_count = 1;  // this thread is the decoding thread; stay one
-    if (int rc = avcodec_open2(c.codec, decoder, nullptr); rc < 0) {
+    if (int rc = Ff().avcodec_open2(c.codec, decoder, nullptr); rc < 0) {
         Fail(AvError(rc));
         return false;
     }
@@ -117,8 +114,8 @@ bool VideoDecoder::Open(VideoDecodeContext& c) {
         Fail("the video has no picture size");
         return false;
     }
-    c.packet = av_packet_alloc();
-    c.frame = av_frame_alloc();
+    c.packet = Ff().av_packet_alloc();
+    c.frame = Ff().av_frame_alloc();
     if (!c.packet || !c.frame) {
         Fail("out of memory");
         return false;
@@ -155,7 +152,7 @@ void VideoDecoder::Run() {
     bool draining = false;
 
     while (!stop_) {
-        int rc = avcodec_receive_frame(c.codec, c.frame);
+        int rc = Ff().avcodec_receive_frame(c.codec, c.frame);
         if (rc == 0) {
             const std::int64_t pts = c.frame->best_effort_timestamp;
             double t;
@@ -169,8 +166,8 @@ void VideoDecoder::Run() {
             if (t < lastTime) t = lastTime;  // stamps never go back, whatever the file says
             lastTime = t;
             ++framesThisPass;
-            std::shared_ptr<AVFrame> out(av_frame_clone(c.frame), [](AVFrame* f) { av_frame_free(&f); });
-            av_frame_unref(c.frame);
+            std::shared_ptr<AVFrame> out(Ff().av_frame_clone(c.frame), [](AVFrame* f) { Ff().av_frame_free(&f); });
+            Ff().av_frame_unref(c.frame);
             if (!out) {
                 Fail("out of memory");
                 return;
@@ -193,12 +190,12 @@ void VideoDecoder::Run() {
                 pushed_.notify_all();
                 return;
             }
-            if (av_seek_frame(c.format, c.stream, 0, AVSEEK_FLAG_BACKWARD) < 0 &&
-                avformat_seek_file(c.format, -1, INT64_MIN, 0, INT64_MAX, 0) < 0) {
+            if (Ff().av_seek_frame(c.format, c.stream, 0, AVSEEK_FLAG_BACKWARD) < 0 &&
+                Ff().avformat_seek_file(c.format, -1, INT64_MIN, 0, INT64_MAX, 0) < 0) {
                 Fail("the file cannot be played again from its start");
                 return;
             }
-            avcodec_flush_buffers(c.codec);
+            Ff().avcodec_flush_buffers(c.codec);
             loopBase = lastTime + c.frameSeconds;
             firstPts = NAN;
             framesThisPass = 0;
@@ -210,9 +207,9 @@ void VideoDecoder::Run() {
             Fail(AvError(rc));
             return;
         }
-        rc = av_read_frame(c.format, c.packet);
+        rc = Ff().av_read_frame(c.format, c.packet);
         if (rc == AVERROR_EOF) {
-            avcodec_send_packet(c.codec, nullptr);
+            Ff().avcodec_send_packet(c.codec, nullptr);
             draining = true;
             continue;
         }
@@ -222,11 +219,11 @@ void VideoDecoder::Run() {
             return;
         }
         if (c.packet->stream_index == c.stream) {
-            rc = avcodec_send_packet(c.codec, c.packet);
+            rc = Ff().avcodec_send_packet(c.codec, c.packet);
             // A damaged packet is skipped; the picture recovers at the next key frame.
             (void)rc;
         }
-        av_packet_unref(c.packet);
+        Ff().av_packet_unref(c.packet);
     }
 }
 
@@ -260,17 +257,19 @@ bool VideoDecoder::HasFrameReady() const {
     return !frames_.empty();
 }
 
-VideoConverter::~VideoConverter() { sws_freeContext(sws_); }
+VideoConverter::~VideoConverter() {
+    if (sws_) Ff().sws_freeContext(sws_);
+}
 
 bool VideoConverter::Convert(const AVFrame& frame, int width, int height, std::vector<std::uint8_t>& rgba) {
     if (width <= 0 || height <= 0 || frame.width <= 0 || frame.height <= 0) return false;
-    sws_ = sws_getCachedContext(sws_, frame.width, frame.height, static_cast<AVPixelFormat>(frame.format), width,
+    sws_ = Ff().sws_getCachedContext(sws_, frame.width, frame.height, static_cast<AVPixelFormat>(frame.format), width,
                                 height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!sws_) return false;
     rgba.resize(static_cast<std::size_t>(width) * height * 4);
     std::uint8_t* dst[4] = {rgba.data(), nullptr, nullptr, nullptr};
     int dstStride[4] = {width * 4, 0, 0, 0};
-    return sws_scale(sws_, frame.data, frame.linesize, 0, frame.height, dst, dstStride) == height;
+    return Ff().sws_scale(sws_, frame.data, frame.linesize, 0, frame.height, dst, dstStride) == height;
 }
 
 }  // namespace engine

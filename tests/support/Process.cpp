@@ -111,4 +111,13 @@ std::string ReadFile(const std::string& path) {
     return s.str();
 }
 
+bool IsLibraryMapped(const std::string& name) {
+    std::istringstream maps(ReadFile("/proc/self/maps"));
+    for (std::string line; std::getline(maps, line);) {
+        const auto slash = line.rfind('/');
+        if (slash != std::string::npos && line.find(name, slash) != std::string::npos) return true;
+    }
+    return false;
+}
+
 }  // namespace testsupport

@@ -29,5 +29,7 @@ std::string MakeTempDir(const std::string& prefix);
 // The JSON answers of an automation run, one per non-empty line.
 std::vector<nlohmann::json> JsonLines(const std::string& out);
 std::string ReadFile(const std::string& path);
+// True when a shared library whose file name contains `name` ("libavcodec") is mapped into this process.
+bool IsLibraryMapped(const std::string& name);
 
 }  // namespace testsupport

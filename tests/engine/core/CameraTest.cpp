@@ -72,3 +72,25 @@ TEST_F(CameraTest, AllCamerasListsTheActiveEnabledOnesAndMainNeedsTheTag) {
     EXPECT_EQ(engine::Camera::allCameras(), std::vector<engine::Camera*>{a});
     EXPECT_EQ(engine::Camera::main(), nullptr) << "untagged";
 }
+
+// The main camera is remembered between questions: every change that makes another camera the main one is seen.
+TEST_F(CameraTest, TheMainCameraFollowsTagsActivityAndEnabling) {
+    auto* first = scene().CreateObject("First")->AddComponent<engine::Camera>();
+    auto* second = scene().CreateObject("Second")->AddComponent<engine::Camera>();
+    first->gameObject().setTag("MainCamera");
+    EXPECT_EQ(engine::Camera::main(), first);
+    EXPECT_EQ(engine::Camera::main(), first) << "asked again";
+    second->gameObject().setTag("MainCamera");
+    first->gameObject().setTag("Untagged");
+    EXPECT_EQ(engine::Camera::main(), second) << "retagged";
+    second->setEnabled(false);
+    EXPECT_EQ(engine::Camera::main(), nullptr) << "disabled";
+    first->gameObject().setTag("MainCamera");
+    EXPECT_EQ(engine::Camera::main(), first);
+    first->gameObject().SetActive(false);
+    second->setEnabled(true);
+    EXPECT_EQ(engine::Camera::main(), second) << "the other deactivated";
+    scene().Destroy(&second->gameObject());
+    Frame();
+    EXPECT_EQ(engine::Camera::main(), nullptr) << "destroyed";
+}

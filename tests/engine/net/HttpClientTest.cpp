@@ -118,6 +118,17 @@ TEST_F(HttpClientTest, ADownloadLandsUnderItsNameAndReportsOnTheMainThread) {
     EXPECT_EQ(client.InFlight(), 0u);
 }
 
+// libcurl and its TLS libraries are opened by the first transfer, not by making a client.
+// (ctest runs each test in a process of its own; a whole-binary run may have fetched already.)
+TEST_F(HttpClientTest, LibcurlIsOpenedByTheFirstTransfer) {
+    if (testsupport::IsLibraryMapped("libcurl")) GTEST_SKIP() << "a transfer ran earlier in this process";
+    { engine::HttpClient idle; }
+    EXPECT_FALSE(testsupport::IsLibraryMapped("libcurl"));
+    auto r = Download({Url("/ok")});
+    EXPECT_TRUE(r.ok) << r.error;
+    EXPECT_TRUE(testsupport::IsLibraryMapped("libcurl"));
+}
+
 TEST_F(HttpClientTest, AnInMemoryRequestKeepsTheBody) {
     auto r = Download({Url("/ok")});
     EXPECT_TRUE(r.ok) << r.error;

@@ -69,6 +69,20 @@ TEST_F(VideoPlayerTest, PlaysTheClipInTimeAndStopsAtItsEnd) {
     EXPECT_EQ(Errors(), 0u);
 }
 
+// FFmpeg and its codec libraries are opened by the first video, not at start.
+// (ctest runs each test in a process of its own; a whole-binary run may have played one already.)
+TEST_F(VideoPlayerTest, FfmpegIsOpenedByTheFirstVideo) {
+    if (testsupport::IsLibraryMapped("libavcodec")) GTEST_SKIP() << "a video played earlier in this process";
+    Play(0.1f);
+    EXPECT_FALSE(testsupport::IsLibraryMapped("libavformat"));
+    player->SetUrl(kClip.string());
+    player->Play();
+    Play(0.5f);
+    EXPECT_GT(player->framesShown(), 0u);
+    EXPECT_TRUE(testsupport::IsLibraryMapped("libavcodec"));
+    EXPECT_EQ(Errors(), 0u);
+}
+
 TEST_F(VideoPlayerTest, InRealTimeFramesAreNotWaitedFor) {
     engine::VideoPlayer::SetLockstep(false);
     player->isLooping = true;
