@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@
 
 #include "tests/support/BinaryFixture.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/Wait.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -34,11 +36,11 @@ public:
     ~Interactive() {
         if (child_.pid > 0) Quit();
     }
-    // Sends one command and reads its answer (null when none comes within 60 s).
+    // Sends one command and reads its answer (null when none comes in time).
     json Ask(const std::string& line) {
         const std::string text = line + "\n";
         if (write(child_.in, text.data(), text.size()) != static_cast<ssize_t>(text.size())) return json();
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        const auto until = std::chrono::steady_clock::now() + testsupport::kPatience;
         std::size_t nl;
         while ((nl = out_.find('\n')) == std::string::npos && std::chrono::steady_clock::now() < until) {
             pollfd fds[2] = {{child_.out, POLLIN, 0}, {child_.err, POLLIN, 0}};
@@ -59,15 +61,13 @@ public:
             for (const json& l : answer["lines"]) lines_.push_back(l);
         return answer;
     }
-    // Lets game time and real time pass until `times` log lines hold `part` (or 30 s have gone).
+    // Lets game time and real time pass until `times` log lines hold `part`; whether they came.
     bool WaitForLog(const std::string& part, int times = 1) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (Count(part) < times && std::chrono::steady_clock::now() < until) {
+        return testsupport::WaitUntil([&] { return Count(part) >= times; }, [&] {
             Ask("wait 0.1");
             Ask("log");
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return Count(part) >= times;
+        });
     }
     bool Logged(const std::string& part, const char* level = nullptr) const { return Count(part, level) > 0; }
     int Count(const std::string& part, const char* level = nullptr) const {
@@ -75,15 +75,19 @@ public:
             return (!level || l["level"] == level) && l["text"].get<std::string>().find(part) != std::string::npos;
         }));
     }
-    // Quits in order; the exit status.
+    // Quits in order; the exit status, or -1 for a game that had to be killed because it did not end.
     int Quit() {
         Ask("quit");
         close(child_.in);
         int status = 0;
-        waitpid(child_.pid, &status, 0);
+        const bool ended = testsupport::WaitUntil([&] { return waitpid(child_.pid, &status, WNOHANG) == child_.pid; });
+        if (!ended) {
+            kill(child_.pid, SIGKILL);
+            waitpid(child_.pid, &status, 0);
+        }
         for (int fd : {child_.out, child_.err}) close(fd);
         child_.pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
 private:
@@ -125,10 +129,11 @@ protected:
         BinaryTest::TearDown();
     }
     std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
-    // Settings of the simulated services whose remote values come from `path` of this server.
+    // Settings of the simulated services whose remote values come from `path` of this server. A fetch
+    // may take a day, so only the game can end one before the server does.
     std::string SdkConfig(const std::string& path) const {
         const std::string file = dataDir + "/sdk.json";
-        std::ofstream(file) << json{{"remoteConfig", {{"url", Url(path)}}}}.dump();
+        std::ofstream(file) << json{{"remoteConfig", {{"url", Url(path)}, {"fetchTimeout", 86400}}}}.dump();
         return file;
     }
 
@@ -148,12 +153,9 @@ TEST_F(BadRemoteData, ARemoteConfigurationTooLargeOrStalledKeepsTheDefaultsAndTh
         EXPECT_EQ(game.Ask("setpref FirstOpenKey int 0")["ok"], true);
         if (stalls) {
             // The fetch hangs on its own thread; the game plays on meanwhile.
-            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-            while (stalledFetches == 0 && std::chrono::steady_clock::now() < until) {
-                EXPECT_EQ(game.Ask("wait 0.1")["ok"], true);
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
-            ASSERT_GT(stalledFetches.load(), 0) << "the fetch never reached the server";
+            ASSERT_TRUE(testsupport::WaitUntil([&] { return stalledFetches > 0; },
+                                               [&] { EXPECT_EQ(game.Ask("wait 0.1")["ok"], true); }))
+                << "the fetch never reached the server";
             for (int i = 0; i < 20; ++i) EXPECT_EQ(game.Ask("wait 0.5")["ok"], true);
         } else {
             EXPECT_TRUE(game.WaitForLog("Fetch encountered an error."));
@@ -161,10 +163,9 @@ TEST_F(BadRemoteData, ARemoteConfigurationTooLargeOrStalledKeepsTheDefaultsAndTh
         EXPECT_EQ(game.Ask("state")["ok"], true);
         game.Ask("log");
         EXPECT_FALSE(game.Logged("Remote data loaded and ready")) << "nothing was applied";
-        // A stalled fetch would take its 20 s; quitting does not wait for it.
-        const auto started = std::chrono::steady_clock::now();
-        EXPECT_EQ(game.Quit(), 0);
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10)) << "quitting waited for the server";
+        // The server holds a stalled fetch until the test ends and the fetch itself would wait a day,
+        // so a game that ends at all has cut it short.
+        EXPECT_EQ(game.Quit(), 0) << "quitting waited for the server";
     }
 }
 
