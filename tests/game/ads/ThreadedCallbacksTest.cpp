@@ -33,6 +33,11 @@ TEST_F(AdsTest, EightSdkThreadsOfTenThousandCallbacksEachAreHandledOnceOnTheMain
     ScriptedAdSdk* sdks[] = {&maxSdk, &isSdk, &zelkoSdk};
     std::atomic<int> finished{0}, paidReported{0}, frames{0};
     std::atomic<bool> heldRewardRaised{false}, abandon{false};
+    // A watched video's end: the mediation adapters pay on the reward, the backup on the completion.
+    auto raiseReward = [](const sdk::ads::RewardedAdEvents& e) {
+        if (e.rewardEarned) e.rewardEarned("unit");
+        if (e.showCompleted) e.showCompleted("unit", sdk::ads::ShowCompletion::Completed);
+    };
     auto rewardTheNextShow = [&] {
         int before[3];
         for (int k = 0; k < 3; ++k) before[k] = sdks[k]->shown.load();
@@ -41,8 +46,7 @@ TEST_F(AdsTest, EightSdkThreadsOfTenThousandCallbacksEachAreHandledOnceOnTheMain
                 if (sdks[k]->shown.load() > before[k]) {
                     // The show has handed its callback to the adapter, so this reward pays it (or, if
                     // another thread's reward got there first, that one did).
-                    const sdk::ads::RewardedAdEvents e = sdks[k]->events();
-                    if (e.rewardEarned) e.rewardEarned("unit");
+                    raiseReward(sdks[k]->events());
                     heldRewardRaised = true;
                     return;
                 }
@@ -82,8 +86,7 @@ TEST_F(AdsTest, EightSdkThreadsOfTenThousandCallbacksEachAreHandledOnceOnTheMain
                         if (e.loaded) e.loaded("unit", 0.01 * (t + 1));
                         break;
                     case 1:
-                        if (e.rewardEarned) e.rewardEarned("unit");
-                        if (e.showCompleted) e.showCompleted("unit", sdk::ads::ShowCompletion::Completed);
+                        raiseReward(e);
                         break;
                     case 2:
                         if (e.closed) e.closed("unit");
