@@ -148,7 +148,7 @@ Settings Settings::Parse(const std::string& text, const std::string& source, con
     }
     if (const Json* o = r.Object(root, "", "remoteConfig")) {
         const std::string w = "/remoteConfig";
-        r.Unknown(*o, w, {"file", "url", "fetchDelay", "failure", "throttleSeconds"});
+        r.Unknown(*o, w, {"file", "url", "fetchDelay", "fetchTimeout", "failure", "throttleSeconds"});
         std::string file;
         r.Text(*o, w, "file", file);
         if (!file.empty())
@@ -156,6 +156,8 @@ Settings Settings::Parse(const std::string& text, const std::string& source, con
                 std::filesystem::path(file).is_absolute() ? std::filesystem::path(file) : baseDir / file;
         r.Text(*o, w, "url", s.remoteConfig.url);
         r.Seconds(*o, w, "fetchDelay", s.remoteConfig.fetchDelay);
+        // Above zero: a transfer timeout of zero would mean none.
+        r.Number(*o, w, "fetchTimeout", s.remoteConfig.fetchTimeout, 0.001, 86400);
         r.Text(*o, w, "failure", s.remoteConfig.failure);
         const auto& f = s.remoteConfig.failure;
         if (!f.empty() && f != "error" && f != "throttled" && f != "invalid" && f != "cancelled") {

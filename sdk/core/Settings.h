@@ -36,6 +36,7 @@ struct RemoteConfigSettings {
     std::filesystem::path file;  // a JSON object of key -> value; relative to the settings file
     std::string url;             // or an http(s) address serving such an object
     double fetchDelay = 0.5;
+    double fetchTimeout = 20;  // the longest a fetch from `url` may take
     std::string failure;  // "", "error", "throttled", "invalid" or "cancelled": every fetch fails so
     double throttleSeconds = 3600;
 };

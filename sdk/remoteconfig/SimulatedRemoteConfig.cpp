@@ -111,7 +111,7 @@ void SimulatedRemoteConfig::Fetch(double cacheSeconds, std::function<void(TaskRe
         if (!settings_.url.empty()) {
             engine::HttpRequest request;
             request.url = settings_.url;
-            request.timeoutSeconds = 20;
+            request.timeoutSeconds = settings_.fetchTimeout;
             request.maxBytes = 1 << 20;
             http_->Get(request, [this, done = std::move(done)](const engine::HttpResult& r) mutable {
                 if (!r.ok)

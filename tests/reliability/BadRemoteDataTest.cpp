@@ -19,6 +19,7 @@
 #include "tests/support/BinaryFixture.h"
 #include "tests/support/Interactive.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/Wait.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -68,10 +69,11 @@ protected:
         BinaryTest::TearDown();
     }
     std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
-    // Settings of the simulated services whose remote values come from `path` of this server.
+    // Settings of the simulated services whose remote values come from `path` of this server. A fetch
+    // may take a day, so only the game can end one before the server does.
     std::string SdkConfig(const std::string& path) const {
         const std::string file = dataDir + "/sdk.json";
-        std::ofstream(file) << json{{"remoteConfig", {{"url", Url(path)}}}}.dump();
+        std::ofstream(file) << json{{"remoteConfig", {{"url", Url(path)}, {"fetchTimeout", 86400}}}}.dump();
         return file;
     }
 
@@ -91,12 +93,9 @@ TEST_F(BadRemoteData, ARemoteConfigurationTooLargeOrStalledKeepsTheDefaultsAndTh
         EXPECT_EQ(game.Ask("setpref FirstOpenKey int 0")["ok"], true);
         if (stalls) {
             // The fetch hangs on its own thread; the game plays on meanwhile.
-            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-            while (stalledFetches == 0 && std::chrono::steady_clock::now() < until) {
-                EXPECT_EQ(game.Ask("wait 0.1")["ok"], true);
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
-            ASSERT_GT(stalledFetches.load(), 0) << "the fetch never reached the server";
+            ASSERT_TRUE(testsupport::WaitUntil([&] { return stalledFetches > 0; },
+                                               [&] { EXPECT_EQ(game.Ask("wait 0.1")["ok"], true); }))
+                << "the fetch never reached the server";
             for (int i = 0; i < 20; ++i) EXPECT_EQ(game.Ask("wait 0.5")["ok"], true);
         } else {
             EXPECT_TRUE(game.WaitForLog("Fetch encountered an error."));
@@ -104,10 +103,9 @@ TEST_F(BadRemoteData, ARemoteConfigurationTooLargeOrStalledKeepsTheDefaultsAndTh
         EXPECT_EQ(game.Ask("state")["ok"], true);
         game.Ask("log");
         EXPECT_FALSE(game.Logged("Remote data loaded and ready")) << "nothing was applied";
-        // A stalled fetch would take its 20 s; quitting does not wait for it.
-        const auto started = std::chrono::steady_clock::now();
-        EXPECT_EQ(game.Quit(), 0);
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10)) << "quitting waited for the server";
+        // The server holds a stalled fetch until the test ends and the fetch itself would wait a day,
+        // so a game that ends at all has cut it short.
+        EXPECT_EQ(game.Quit(), 0) << "quitting waited for the server";
     }
 }
 

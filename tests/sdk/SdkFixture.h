@@ -2,7 +2,6 @@
 // A running engine with the simulated services of one run, on a fresh data folder.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -15,6 +14,7 @@
 #include "sdk/Services.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/Process.h"
+#include "tests/support/Wait.h"
 
 namespace testsupport {
 
@@ -42,14 +42,7 @@ protected:
     }
 
     // The same, for work on real threads (HTTP): frames are spaced out in wall-clock time.
-    bool UntilWallClock(const std::function<bool()>& done, double seconds = 20) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done() && std::chrono::steady_clock::now() < end) {
-            Frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
-    }
+    bool UntilWallClock(const std::function<bool()>& done) { return testsupport::WaitUntil(done, [this] { Frame(); }); }
 
     std::string dir;
     std::shared_ptr<sdk::Controls> controls = std::make_shared<sdk::Controls>();

@@ -3,6 +3,7 @@
 // wait in real time for what its own threads do (downloads, fetches), or
 // change the world it runs in (free space on its disk) while it runs.
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "tests/support/Process.h"
+#include "tests/support/Wait.h"
 
 namespace testsupport {
 
@@ -23,11 +25,11 @@ public:
     ~Interactive() {
         if (child_.pid > 0) Quit();
     }
-    // Sends one command and reads its answer (null when none comes within 60 s).
+    // Sends one command and reads its answer (null when none comes in time).
     nlohmann::json Ask(const std::string& line) {
         const std::string text = line + "\n";
         if (write(child_.in, text.data(), text.size()) != static_cast<ssize_t>(text.size())) return nlohmann::json();
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        const auto until = std::chrono::steady_clock::now() + kPatience;
         std::size_t nl;
         while ((nl = out_.find('\n')) == std::string::npos && std::chrono::steady_clock::now() < until) {
             pollfd fds[2] = {{child_.out, POLLIN, 0}, {child_.err, POLLIN, 0}};
@@ -48,15 +50,13 @@ public:
             for (const nlohmann::json& l : answer["lines"]) lines_.push_back(l);
         return answer;
     }
-    // Lets game time and real time pass until `times` log lines hold `part` (or 30 s have gone).
+    // Lets game time and real time pass until `times` log lines hold `part`; whether they came.
     bool WaitForLog(const std::string& part, int times = 1) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (Count(part) < times && std::chrono::steady_clock::now() < until) {
+        return WaitUntil([&] { return Count(part) >= times; }, [&] {
             Ask("wait 0.1");
             Ask("log");
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return Count(part) >= times;
+        });
     }
     bool Logged(const std::string& part, const char* level = nullptr) const { return Count(part, level) > 0; }
     int Count(const std::string& part, const char* level = nullptr) const {
@@ -64,15 +64,19 @@ public:
             return (!level || l["level"] == level) && l["text"].get<std::string>().find(part) != std::string::npos;
         }));
     }
-    // Quits in order; the exit status.
+    // Quits in order; the exit status, or -1 for a game that had to be killed because it did not end.
     int Quit() {
         Ask("quit");
         close(child_.in);
         int status = 0;
-        waitpid(child_.pid, &status, 0);
+        const bool ended = WaitUntil([&] { return waitpid(child_.pid, &status, WNOHANG) == child_.pid; });
+        if (!ended) {
+            kill(child_.pid, SIGKILL);
+            waitpid(child_.pid, &status, 0);
+        }
         for (int fd : {child_.out, child_.err}) close(fd);
         child_.pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
 private:

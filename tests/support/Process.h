@@ -1,6 +1,8 @@
 #pragma once
 // Runs a child process with some standard input and collects what it prints.
 #include <nlohmann/json.hpp>
+
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -12,7 +14,10 @@ struct ProcessResult {
     std::string out, err;
 };
 
+// Runs the child to its end; one still running after kProcessPatience is killed (SIGKILL), with a
+// line saying so at the end of `err`.
 ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& input);
+inline constexpr std::chrono::seconds kProcessPatience{300};
 
 // A started child with pipes on its standard input, output and error (the
 // parent's ends). RunProcess is built on it; a test that must act while the

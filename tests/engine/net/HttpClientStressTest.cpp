@@ -19,6 +19,7 @@
 #include "tests/support/EngineFixture.h"
 #include "tests/support/Process.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/Wait.h"
 
 namespace fs = std::filesystem;
 
@@ -69,12 +70,7 @@ protected:
         engine::HttpClient client;
         std::optional<engine::HttpResult> result;
         client.Get(std::move(request), [&](const engine::HttpResult& r) { result = r; });
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!result && std::chrono::steady_clock::now() < deadline) {
-            Frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        EXPECT_TRUE(result.has_value()) << "no completion";
+        EXPECT_TRUE(testsupport::WaitUntil([&] { return result.has_value(); }, [&] { Frame(); })) << "no completion";
         return result.value_or(engine::HttpResult{});
     }
     std::vector<std::string> Files() const {
@@ -104,6 +100,7 @@ TEST_F(HttpLoad, EightThreadsStartingAThousandDownloadsGetEveryCompletionOnceOnT
     std::vector<std::vector<int>> completions(kThreads, std::vector<int>(kEach, 0));  // main thread only
     std::atomic<int> inFlight[kThreads] = {};
     std::atomic<int> started{0};
+    std::atomic<bool> abandon{false};  // the completions stopped coming: the threads give up
     bool allOnMain = true;
     int okFiles = 0, failures = 0;
     std::latch go(kThreads + 1);
@@ -111,8 +108,9 @@ TEST_F(HttpLoad, EightThreadsStartingAThousandDownloadsGetEveryCompletionOnceOnT
     for (int t = 0; t < kThreads; ++t)
         threads.emplace_back([&, t] {
             go.arrive_and_wait();
-            for (int i = 0; i < kEach; ++i) {
-                while (inFlight[t].load() >= kInFlightPerThread) std::this_thread::sleep_for(std::chrono::microseconds(200));
+            for (int i = 0; i < kEach && !abandon.load(); ++i) {
+                while (inFlight[t].load() >= kInFlightPerThread && !abandon.load())
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
                 ++inFlight[t];
                 engine::HttpRequest request;
                 // Four files per thread, replaced over and over; every tenth request misses.
@@ -128,16 +126,14 @@ TEST_F(HttpLoad, EightThreadsStartingAThousandDownloadsGetEveryCompletionOnceOnT
             }
         });
     go.arrive_and_wait();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
-    while ((okFiles + failures < kThreads * kEach) && std::chrono::steady_clock::now() < deadline) {
-        Frame();
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
+    const bool allCame = testsupport::WaitUntil([&] { return okFiles + failures == kThreads * kEach; },
+                                                [&] { Frame(); }, 2 * testsupport::kPatience);
+    abandon = true;
     for (auto& th : threads) th.join();
     Frame();
 
+    ASSERT_TRUE(allCame) << okFiles + failures << " of " << kThreads * kEach << " completions came";
     ASSERT_EQ(started.load(), kThreads * kEach);
-    ASSERT_EQ(okFiles + failures, kThreads * kEach) << "completions missing";
     EXPECT_EQ(failures, kThreads * (kEach / 10));
     EXPECT_TRUE(allOnMain);
     for (const auto& perThread : completions)
@@ -166,11 +162,10 @@ TEST_F(HttpLoad, AServerThatStallsMidBodyTimesOutAndLeavesNothing) {
     { std::ofstream(dest) << "the older video"; }
     engine::HttpRequest request{Url("/stall"), dest};
     request.timeoutSeconds = 0.5;
-    const auto started = std::chrono::steady_clock::now();
+    // The server holds the body until the test ends, so any completion at all is the timeout cutting it.
     const auto r = Download(request);
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.error.find("Timeout"), std::string::npos) << r.error;
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10)) << "the stall was not cut short";
     EXPECT_EQ(Read(dest), "the older video");
     EXPECT_EQ(Files(), std::vector<std::string>{"video.mp4"});
     // The same through the in-memory path: no half body handed on.

@@ -15,6 +15,7 @@
 #include "tests/support/EngineFixture.h"
 #include "tests/support/Process.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/Wait.h"
 
 namespace fs = std::filesystem;
 
@@ -29,8 +30,8 @@ protected:
             res.set_content("the whole body", "text/plain");
         });
         server.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
-            // Answers late; gives up early once the test is over.
-            for (int i = 0; i < 300 && !stopping; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            // Answers only once the test is over, so a request to it ends by its own timeout or not at all.
+            while (!stopping) std::this_thread::sleep_for(std::chrono::milliseconds(10));
             res.set_content("late", "text/plain");
         });
         server.Get("/cut", [](const httplib::Request&, httplib::Response& res) {
@@ -65,12 +66,7 @@ protected:
         engine::HttpClient client;
         std::optional<engine::HttpResult> result;
         client.Get(std::move(request), [&](const engine::HttpResult& r) { result = r; });
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!result && std::chrono::steady_clock::now() < deadline) {
-            Frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        EXPECT_TRUE(result.has_value()) << "no completion";
+        EXPECT_TRUE(testsupport::WaitUntil([&] { return result.has_value(); }, [&] { Frame(); })) << "no completion";
         return result.value_or(engine::HttpResult{});
     }
 
@@ -104,11 +100,7 @@ TEST_F(HttpClientTest, ADownloadLandsUnderItsNameAndReportsOnTheMainThread) {
         result = r;
     });
     EXPECT_EQ(client.InFlight(), 1u);
-    for (int i = 0; i < 20000 && !result; ++i) {
-        Frame();
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    ASSERT_TRUE(result);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return result.has_value(); }, [&] { Frame(); })) << "no completion";
     EXPECT_TRUE(onMain);
     EXPECT_TRUE(result->ok) << result->error;
     EXPECT_EQ(result->status, 200);

@@ -6,15 +6,14 @@
 
 #include <sys/stat.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "engine/net/Application.h"
 #include "tests/support/Process.h"
+#include "tests/support/Wait.h"
 
 namespace fs = std::filesystem;
 
@@ -35,9 +34,9 @@ TEST(OpenerWithoutShell, AnAddressReachesTheOpenerAsOneUntouchedArgument) {
                             "$(touch${IFS}" + (dir / "pwned2").string() + ")`id`&x=|y'\"";
     ASSERT_TRUE(engine::Application::IsOpenableUrl(url)) << "the address is a valid one";
     EXPECT_TRUE(engine::Application::OpenUrl(url));
-    for (int i = 0; i < 500 && !fs::exists(record); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const bool started = testsupport::WaitUntil([&] { return fs::exists(record); });
     setenv("PATH", oldPath.c_str(), 1);
-    ASSERT_TRUE(fs::exists(record)) << "the opener was not started";
+    ASSERT_TRUE(started) << "the opener was not started";
     std::ifstream in(record);
     std::stringstream got;
     got << in.rdbuf();

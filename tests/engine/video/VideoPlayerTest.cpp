@@ -3,10 +3,8 @@
 // turned into pixels until a picture is made; what is not a video shows nothing.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
@@ -16,6 +14,7 @@
 #include "engine/video/VideoPlayer.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/Process.h"
+#include "tests/support/Wait.h"
 
 namespace fs = std::filesystem;
 
@@ -89,12 +88,8 @@ TEST_F(VideoPlayerTest, InRealTimeFramesAreNotWaitedFor) {
     player->SetUrl(kClip.string());
     player->Play();
     // Real time lets the thread open the file and decode ahead.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (player->framesShown() < 10 && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        Frame();
-    }
-    EXPECT_GE(player->framesShown(), 10u);
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return player->framesShown() >= 10; }, [&] { Frame(); }))
+        << player->framesShown() << " pictures shown";
     EXPECT_TRUE(player->isPlaying());
 }
 

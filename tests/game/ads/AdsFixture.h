@@ -4,6 +4,7 @@
 // one), over the simulated analytics and attribution of a run.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -43,6 +44,7 @@ public:
     bool IsRewardedReady(const std::string&) override { return ready; }
     void ShowRewarded(const std::string& unit, const std::string&) override {
         shows.push_back(unit);
+        ++shown;
         if (consumeOnShow) ready = false;
     }
     void OpenDebugTool(const std::function<void(const std::string&)>& done) override {
@@ -61,6 +63,7 @@ public:
         startedWith.clear();
         lastUnit.clear();
         shows.clear();
+        shown = 0;
     }
 
     sdk::ads::RewardedAdEvents events() {
@@ -103,6 +106,7 @@ public:
     std::vector<float> loadTimes;
     std::string startedWith, lastUnit;
     std::vector<std::string> shows;
+    std::atomic<int> shown{0};  // shows.size(), for other threads to read
 
 private:
     std::string name_;

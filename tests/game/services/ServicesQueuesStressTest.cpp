@@ -4,11 +4,13 @@
 #include <gmock/gmock.h>
 
 #include <atomic>
+#include <chrono>
 #include <latch>
 #include <map>
 #include <thread>
 
 #include "tests/game/services/ServicesFixture.h"
+#include "tests/support/Wait.h"
 
 namespace {
 
@@ -35,10 +37,11 @@ TEST_F(ServicesTest, EightThreadsOfTenThousandEventsEachAreSentOnceInTheirOrder)
             ++finished;
         });
     go.arrive_and_wait();
-    for (int frame = 0; finished.load() < kThreads || frame < 5; ++frame) {
+    // Frames as fast as they come, racing the threads; the deadline only turns a hang into a failure.
+    const auto deadline = std::chrono::steady_clock::now() + testsupport::kPatience;
+    for (int frame = 0; (finished.load() < kThreads || frame < 5) && std::chrono::steady_clock::now() < deadline;
+         ++frame)
         Frame();
-        ASSERT_LT(frame, 200'000) << "the threads never finished";
-    }
     for (auto& t : threads) t.join();
     Frame(2);
 

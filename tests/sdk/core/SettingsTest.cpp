@@ -31,7 +31,7 @@ TEST_F(SdkSettings, AFullFileSetsEveryService) {
         },
         "analytics": { "checkDelay": 2, "dependencies": "missing" },
         "remoteConfig": { "file": "remote.json", "url": "http://127.0.0.1:9/r", "fetchDelay": 1,
-                          "failure": "throttled", "throttleSeconds": 60 },
+                          "fetchTimeout": 600, "failure": "throttled", "throttleSeconds": 60 },
         "messaging": { "token": "t", "tokenDelay": 2, "subscribeError": "Internal", "permission": "denied",
                        "messages": [ { "at": 4, "title": "Hi", "data": { "a": "b" } } ] },
         "social": { "startDelay": 3, "startFails": true }
@@ -54,6 +54,7 @@ TEST_F(SdkSettings, AFullFileSetsEveryService) {
     EXPECT_EQ(s.analytics.dependencies, "missing");
     EXPECT_EQ(s.remoteConfig.file, dir / "remote.json") << "relative to the settings file";
     EXPECT_EQ(s.remoteConfig.failure, "throttled");
+    EXPECT_DOUBLE_EQ(s.remoteConfig.fetchTimeout, 600);
     EXPECT_EQ(s.messaging.permission, "denied");
     ASSERT_EQ(s.messaging.messages.size(), 1u);
     EXPECT_EQ(s.messaging.messages[0].data[0].second, "b");
@@ -65,17 +66,18 @@ TEST_F(SdkSettings, BadValuesKeepTheirDefaultsWithAWarningEach) {
     auto s = sdk::Settings::Parse(R"({
         "ads": { "mediation1": { "startDelay": -1, "fill": 2, "showOutcome": "maybe", "revenue": "lots", "colour": 1 },
                  "nosuch": {} },
-        "remoteConfig": { "failure": "sometimes" },
+        "remoteConfig": { "failure": "sometimes", "fetchTimeout": 0 },
         "messaging": { "permission": "perhaps", "messages": 3 },
         "extra": true
     })",
                                   "sdk.json", dir);
-    EXPECT_EQ(Warnings(), 10u);
+    EXPECT_EQ(Warnings(), 11u);
     EXPECT_DOUBLE_EQ(s.ads[0].startDelay, d.ads[0].startDelay);
     EXPECT_DOUBLE_EQ(s.ads[0].fill, 1);
     EXPECT_EQ(s.ads[0].showOutcome, sdk::AdOutcome::Reward);
     EXPECT_DOUBLE_EQ(s.ads[0].revenue, d.ads[0].revenue);
     EXPECT_TRUE(s.remoteConfig.failure.empty());
+    EXPECT_DOUBLE_EQ(s.remoteConfig.fetchTimeout, d.remoteConfig.fetchTimeout) << "no timeout at all is refused";
     EXPECT_EQ(s.messaging.permission, "granted");
 }
 

@@ -29,6 +29,7 @@
 #include "game/services/Bridge.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/Wait.h"
 
 namespace fs = std::filesystem;
 using KORVANE::CrossAdsInfo;
@@ -61,8 +62,7 @@ protected:
             ++requests;
             // A held video answers only once the test lets it (or gives up with the test).
             if (req.matches[1] == heldGame.load())
-                for (int i = 0; i < 2000 && !release && !stopping; ++i)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                while (!release && !stopping) std::this_thread::sleep_for(std::chrono::milliseconds(5));
             res.set_content(Clip(), "video/mp4");
         });
         server.Get("/missing", [this](const httplib::Request&, httplib::Response& res) {
@@ -134,14 +134,7 @@ protected:
         return std::to_string(id) + "-" + Url("/video/" + std::to_string(id)) + "-https://store.example/game" +
                std::to_string(id) + "-" + name;
     }
-    bool Until(const std::function<bool()>& done, double seconds = 20) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
-            Frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
-    }
+    bool Until(const std::function<bool()>& done) { return testsupport::WaitUntil(done, [this] { Frame(); }); }
     bool DownloadsDone() { return Until([this] { return manager->DownloadsRunning() == 0; }); }
     static bool Logged(const std::string& text) {
         for (const auto& l : engine::Log::All())
@@ -240,7 +233,7 @@ TEST_F(CrossAdsTest, TheViewStartsHiddenUnderItsCanvas) {
 TEST_F(CrossAdsTest, FirstRunDownloadsAndAShowBeforeTheEndIsEmpty) {
     heldGame = "1";
     manager->InitCrossAds(Entry(1, "Game One"));
-    Until([this] { return requests.load() == 1; });
+    ASSERT_TRUE(Until([this] { return requests.load() == 1; })) << "the download never reached the server";
     EXPECT_TRUE(Logged("Init Cross Ads"));
     EXPECT_TRUE(Logged("Downloading..." + Url("/video/1")));
     EXPECT_EQ(store().GetInt("CROSS_ADS_TOTAL"), 1);
@@ -271,7 +264,7 @@ TEST_F(CrossAdsTest, FirstRunDownloadsAndAShowBeforeTheEndIsEmpty) {
 
 TEST_F(CrossAdsTest, ASecondRunDownloadsNothingAndOffersTheGameAtOnce) {
     manager->InitCrossAds(Entry(1, "Game One"));
-    Until([this] { return requests.load() == 1; });
+    ASSERT_TRUE(Until([this] { return requests.load() == 1; })) << "the download never reached the server";
     ASSERT_TRUE(DownloadsDone());
     Restart();
 
@@ -286,13 +279,13 @@ TEST_F(CrossAdsTest, ASecondRunDownloadsNothingAndOffersTheGameAtOnce) {
 
 TEST_F(CrossAdsTest, ANewGameAtAPositionWaitsForItsCompleteVideo) {
     manager->InitCrossAds(Entry(1, "Game One"));
-    Until([this] { return requests.load() == 1; });
+    ASSERT_TRUE(Until([this] { return requests.load() == 1; })) << "the download never reached the server";
     ASSERT_TRUE(DownloadsDone());
     Restart();
 
     heldGame = "5";
     manager->InitCrossAds(Entry(5, "Game Five"));
-    Until([this] { return requests.load() == 2; });
+    ASSERT_TRUE(Until([this] { return requests.load() == 2; })) << "the download never reached the server";
     ShowIn(first);
     EXPECT_EQ(Label(), "Game One") << "game 5's video is not complete yet";
     EXPECT_TRUE(fs::exists(dataDir_ / "cache1.mp4"));
