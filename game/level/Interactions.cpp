@@ -202,7 +202,8 @@ void SwipeDetector::Describe(engine::TypeInfo<SwipeDetector>& t) {
     t.Field("Right", &SwipeDetector::Right)
         .Field("Left", &SwipeDetector::Left)
         .Field("Up", &SwipeDetector::Up)
-        .Field("Down", &SwipeDetector::Down);
+        .Field("Down", &SwipeDetector::Down)
+        .Field("nudge", &SwipeDetector::nudge);
 }
 
 void SwipeDetector::Start() {
@@ -232,18 +233,50 @@ void SwipeDetector::Update() {
     }
     if (engine::Input::GetMouseButtonUp(0) && isTouchingObject) {
         const engine::Vec2 d = PointerScreen() - startPos;
-        if (d.Length() <= 50.0f) return;
+        if (d.Length() <= 50.0f) {
+            Nudge(d);
+            return;
+        }
         if (std::fabs(d.x) > std::fabs(d.y)) {
             if (d.x > 0 && Right) {
                 PlayAnimation();
             } else if (d.x < 0 && Left) {
                 PlayAnimation();
                 if (LevelSound* s = SoundOf(CurrentLevel())) s->PlayWipeSound();
+            } else {
+                Nudge(d);
             }
         } else if ((d.y > 0 && Up) || (d.y < 0 && Down)) {
             PlayAnimation();
+        } else {
+            Nudge(d);
         }
     }
+}
+
+void SwipeDetector::Nudge(engine::Vec2 swipe) {
+    Level* level = CurrentLevel();
+    if (nudge <= 0 || isNudging || (level && (level->IsWin() || level->IsLose()))) return;
+    const float length = swipe.Length();
+    // A tap on an object that also takes taps is answered by that tap.
+    if (length < 10.0f && gameObject().GetComponent<OnTap>()) return;
+    isNudging = true;
+    if (LevelSound* s = SoundOf(level)) s->PlayTapSound();
+    engine::Ref<SwipeDetector> self = ref<SwipeDetector>();
+    auto done = [self] {
+        if (SwipeDetector* d = self.get()) d->isNudging = false;
+    };
+    if (length < 10.0f) {
+        engine::Tweens::ShakePosition(transform(), 0.15f, nudge, 2, 0, true).OnComplete(done);
+        return;
+    }
+    // Screen y grows upwards, as world y does, so the swipe's direction carries over.
+    const engine::Vec3 by{swipe.x / length * nudge, swipe.y / length * nudge, 0};
+    engine::Tweens::LocalMove(transform(), by, 0.12f)
+        .SetRelative()
+        .SetEase(engine::Ease::OutQuad)
+        .SetLoops(2, engine::LoopType::Yoyo)
+        .OnComplete(done);
 }
 
 // ------------------------------------------------------------------ InputManager

@@ -65,8 +65,13 @@ protected:
 class SwipeDetector : public engine::Component {
 public:
     bool Right = false, Left = false, Up = false, Down = false;
+    // How far, in world units, a swipe the object does not take (too short, or
+    // the wrong way) nudges it along the finger before it springs back; a tap
+    // or a tiny slide wobbles it instead. 0 keeps such swipes silent.
+    float nudge = 0.0f;
     engine::Vec2 startPos;
     bool isTouchingObject = false;
+    bool isNudging = false;
     engine::Ref<engine::TweenAnimation> Animation;
 
     static void Describe(engine::TypeInfo<SwipeDetector>& t);
@@ -77,6 +82,7 @@ protected:
 
 private:
     void PlayAnimation();
+    void Nudge(engine::Vec2 swipe);
 };
 
 class InputManager : public engine::Component {

@@ -8,9 +8,12 @@ ENGINE_COMPONENT(LevelHint);
 void LevelHint::Start() {
     GameController* gc = GameController::Instance();
     const int id = gc ? gc->CurrentLevelID() : 0;
-    if (id == 1 || id == 2)
+    if (id == 1 || id == 2) {
+        // The first two levels give their hint away; it counts as bought, so
+        // a stage passed moves it on to the next step as a bought one does.
+        if (Level* level = gc->CurrentLevel()) level->usehint = true;
         UseHintOn();
-    else
+    } else
         UseHintOff();
 }
 

@@ -173,6 +173,39 @@ TEST_F(InteractionsTest, ADirectedSwipeMustBeLongerThan50Pixels) {
     EXPECT_TRUE(level()->IsWin()) << "the animation's end called TapToWin";
 }
 
+TEST_F(InteractionsTest, ASwipeTheObjectDoesNotTakeNudgesItAlongTheFingerAndBack) {
+    Load(7);
+    engine::SceneObject* carrot = Obj("Carrot");
+    carrot->GetComponent<SwipeDetector>()->nudge = 0.4f;
+    const engine::Vec3 home = carrot->transform().localPosition();
+    const engine::Vec2 c = At("Carrot");
+    struct Case {
+        const char* what;
+        engine::Vec2 by;
+        bool wobble;  // too small to have a direction
+    };
+    for (const Case& k : {Case{"the wrong way", {80, 0}, false}, Case{"upwards", {0, 70}, false},
+                          Case{"too short", {-40, 0}, false}, Case{"a tap", {0, 0}, true}}) {
+        SCOPED_TRACE(k.what);
+        Drag(c, c + k.by);
+        EXPECT_TRUE(carrot->GetComponent<SwipeDetector>()->isNudging);
+        Seconds(0.08f);
+        const engine::Vec3 off = carrot->transform().localPosition() - home;
+        if (!k.wobble) {
+            EXPECT_GT(off.x * k.by.x + off.y * k.by.y, 0.0f) << "moves along the swipe";
+            EXPECT_NEAR(off.x * k.by.y - off.y * k.by.x, 0.0f, 1e-3f) << "and only along it";
+        }
+        Seconds(0.4f);
+        EXPECT_FALSE(carrot->GetComponent<SwipeDetector>()->isNudging);
+        EXPECT_NEAR(engine::Vec3::Distance(carrot->transform().localPosition(), home), 0.0f, 1e-4f) << "springs back";
+        EXPECT_FALSE(level()->IsWin());
+    }
+    Drag(c, c + engine::Vec2{-60, 0});
+    EXPECT_FALSE(carrot->GetComponent<SwipeDetector>()->isNudging) << "the swipe it takes plays its own animation";
+    Seconds(0.5f);
+    EXPECT_TRUE(level()->IsWin());
+}
+
 TEST_F(InteractionsTest, RubbingGivesEveryColliderPassedTheNewPictureAndWinsOnTheTarget) {
     Load(7);
     auto* window = Obj("Window")->GetComponent<engine::SpriteRenderer>();
