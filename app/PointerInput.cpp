@@ -17,12 +17,18 @@ void PublishPointer(const PointerState& state) {
 }
 
 void WindowToScreen(int wx, int wy, int windowW, int windowH, int screenW, int screenH, float& x, float& y) {
-    // High-DPI windows have more drawable pixels than window points.
-    // A window that reports no size yet is taken as one point per pixel.
-    const float sx = windowW > 0 ? static_cast<float>(screenW) / static_cast<float>(windowW) : 1.0f;
-    const float sy = windowH > 0 ? static_cast<float>(screenH) / static_cast<float>(windowH) : 1.0f;
-    x = (static_cast<float>(wx) + 0.5f) * sx;
-    y = static_cast<float>(screenH) - (static_cast<float>(wy) + 0.5f) * sy;
+    // High-DPI windows have more drawable pixels than window points. A window
+    // that reports no size yet is taken as one point per pixel. A point stands
+    // for its middle.
+    const float w = static_cast<float>(windowW > 0 ? windowW : screenW);
+    const float h = static_cast<float>(windowH > 0 ? windowH : screenH);
+    WindowFractionToScreen((static_cast<float>(wx) + 0.5f) / w, (static_cast<float>(wy) + 0.5f) / h, screenW, screenH,
+                           x, y);
+}
+
+void WindowFractionToScreen(float fx, float fy, int screenW, int screenH, float& x, float& y) {
+    x = fx * static_cast<float>(screenW);
+    y = (1.0f - fy) * static_cast<float>(screenH);
 }
 
 }  // namespace app

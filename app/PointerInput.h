@@ -26,5 +26,8 @@ void PublishPointer(const PointerState& state);
 // A point in window coordinates (origin top left) as screen pixels, for a
 // window of `windowW` x `windowH` points whose drawable is `screenW` x `screenH`.
 void WindowToScreen(int wx, int wy, int windowW, int windowH, int screenW, int screenH, float& x, float& y);
+// A point as fractions of the window (0..1, origin top left: how SDL reports
+// a finger) as screen pixels. The mouse goes through the same mapping.
+void WindowFractionToScreen(float fx, float fy, int screenW, int screenH, float& x, float& y);
 
 }  // namespace app

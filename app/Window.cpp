@@ -1,7 +1,5 @@
 #include "app/Window.h"
 
-#include "app/WindowInput.h"
-
 #include <SDL2/SDL.h>
 
 #include <cstdlib>
@@ -11,8 +9,7 @@
 
 #include "app/Automation.h"
 #include "app/GameApp.h"
-#include "app/PointerInput.h"
-#include "engine/input/Input.h"
+#include "app/WindowInput.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
@@ -29,7 +26,7 @@ constexpr float kLongestFrame = 0.1f;  // a stall (a drag of the window) is not 
 
 class WindowRun {
 public:
-    WindowRun(SDL_Window* window, const Options& options) : window_(window), options_(options) {}
+    WindowRun(SDL_Window* window, const Options& options) : options_(options), input_(window) {}
 
     // Opens the script, if any; false (with a line on standard error) when it cannot be read.
     bool OpenScript() {
@@ -130,14 +127,6 @@ private:
             engine::Screen::SetSize(w, h);
     }
 
-    // Window points to screen pixels: drawable pixels, origin bottom left.
-    void PointerAt(int wx, int wy) {
-        int ww = 1, wh = 1;
-        SDL_GetWindowSize(window_, &ww, &wh);
-        WindowToScreen(wx, wy, ww, wh, engine::Screen::width(), engine::Screen::height(), pointer_.x, pointer_.y);
-        pointer_.ctrl = (SDL_GetModState() & KMOD_CTRL) != 0;
-    }
-
     void Screenshot(GameApp& app) {
         char stamp[32];
         const std::time_t t = std::time(nullptr);
@@ -152,6 +141,7 @@ private:
     }
 
     void Handle(GameApp& app, const SDL_Event& e) {
+        if (input_.Handle(e)) return;
         switch (e.type) {
             case SDL_QUIT: quit_ = true; break;
             case SDL_WINDOWEVENT:
@@ -165,8 +155,7 @@ private:
                         if (!paused_ && app.running()) {
                             paused_ = true;
                             // Fingers held when focus went are lifted: no stuck press on return.
-                            if (auto* input = engine::Input::Current()) input->FeedReleaseAll();
-                            pointer_.down = false;
+                            input_.ReleaseAll();
                             app.engine().SetPaused(true);
                             app.store().Save();
                         }
@@ -177,58 +166,18 @@ private:
                             app.engine().SetPaused(false);
                         }
                         break;
-                    case SDL_WINDOWEVENT_ENTER: {
-                        int mx = 0, my = 0;
-                        SDL_GetMouseState(&mx, &my);
-                        PointerAt(mx, my);
-                        pointer_.inside = true;
-                        PublishPointer(pointer_);
-                        break;
-                    }
-                    case SDL_WINDOWEVENT_LEAVE:
-                        pointer_.inside = false;
-                        PublishPointer(pointer_);
-                        break;
                     default: break;
                 }
                 break;
             case SDL_KEYDOWN:
                 if (e.key.keysym.sym == SDLK_F12 && !e.key.repeat) Screenshot(app);
                 break;
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) break;
-                PointerAt(e.button.x, e.button.y);
-                pointer_.down = e.type == SDL_MOUSEBUTTONDOWN;
-                if (pointer_.down) {
-                    pointer_.pressX = pointer_.x;
-                    pointer_.pressY = pointer_.y;
-                }
-                pointer_.inside = true;
-                PublishPointer(pointer_);
-                break;
-            case SDL_MOUSEMOTION:
-                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-                PointerAt(e.motion.x, e.motion.y);
-                pointer_.inside = true;
-                PublishPointer(pointer_);
-                break;
-            case SDL_MOUSEWHEEL: {
-                int mx = 0, my = 0;
-                SDL_GetMouseState(&mx, &my);
-                PointerAt(mx, my);
-                pointer_.wheel = e.wheel.preciseY;
-                PublishPointer(pointer_);
-                pointer_.wheel = 0;
-                break;
-            }
             default: break;
         }
     }
 
-    SDL_Window* window_;
     const Options& options_;
-    PointerState pointer_;
+    WindowInput input_;
     std::ifstream scriptFile_;
     std::istream* script_ = nullptr;
     Uint64 last_ = 0;

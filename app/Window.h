@@ -1,8 +1,9 @@
 #pragma once
 // The desktop window: a portrait 540 x 960 window (resizable; the screen is
 // its drawable pixels), the engine stepped in real time and capped at the
-// target frame rate, the mouse as the finger, F12 for a screenshot into the
-// data folder, focus loss pausing the game, closing quitting in order.
+// target frame rate, the mouse and a touch screen's fingers as fingers
+// (app/WindowInput.h), F12 for a screenshot into the data folder, focus loss
+// pausing the game, closing quitting in order.
 #include <memory>
 #include <optional>
 #include <string>

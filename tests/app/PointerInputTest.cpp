@@ -18,8 +18,28 @@ TEST(PointerInput, WindowPointsBecomeScreenPixelsFromTheBottomLeft) {
     for (const Case& c : cases) {
         float x = 0, y = 0;
         app::WindowToScreen(c.wx, c.wy, c.ww, c.wh, c.sw, c.sh, x, y);
-        EXPECT_FLOAT_EQ(x, c.x) << c.wx << "," << c.wy;
-        EXPECT_FLOAT_EQ(y, c.y) << c.wx << "," << c.wy;
+        EXPECT_NEAR(x, c.x, 1e-3f) << c.wx << "," << c.wy;
+        EXPECT_NEAR(y, c.y, 1e-3f) << c.wx << "," << c.wy;
+    }
+}
+
+// SDL gives a finger as fractions of the window, y down.
+TEST(PointerInput, WindowFractionsBecomeScreenPixelsFromTheBottomLeft) {
+    struct Case {
+        float fx, fy;
+        int sw, sh;
+        float x, y;
+    } cases[] = {
+        {0, 0, 1080, 1920, 0, 1920},  // top left
+        {1, 1, 1080, 1920, 1080, 0},  // bottom right
+        {0.5f, 0.25f, 540, 960, 270, 720},
+        {1.1f, -0.1f, 100, 100, 110, 110},  // a finger dragged past the edge keeps going
+    };
+    for (const Case& c : cases) {
+        float x = 0, y = 0;
+        app::WindowFractionToScreen(c.fx, c.fy, c.sw, c.sh, x, y);
+        EXPECT_NEAR(x, c.x, 1e-3f) << c.fx << "," << c.fy;
+        EXPECT_NEAR(y, c.y, 1e-3f) << c.fx << "," << c.fy;
     }
 }
 
