@@ -60,8 +60,6 @@ private:
         std::atomic<bool> finished{false};
     };
     void Reap();
-    // The transport's one-time set-up, on the main thread (in the same file as Perform).
-    static void InitTransport();
 
     std::shared_ptr<MainThreadQueue> mainThread_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);

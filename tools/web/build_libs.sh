@@ -95,6 +95,10 @@ build_all() {
 KEY=$( { versions; emcc --version 2>/dev/null | sed -n 1p; echo "$FLAGS"; declare -f unpack cmake_lib configure_lib build_all; } \
   | sha256sum | cut -c1-16)
 PREFIX="$CACHE/libs-$KEY"
+# One build at a time on a machine: a second caller waits for the first one's result.
+mkdir -p "$CACHE"
+exec 9>"$CACHE/.lock"
+flock 9
 if [ ! -f "$PREFIX/.complete" ]; then
   log "building into $PREFIX (a few minutes, once; build log in $CACHE/libs-$KEY.log)"
   WORK="$CACHE/work-$KEY"
