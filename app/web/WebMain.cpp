@@ -4,6 +4,7 @@
 // blocks its main thread. The page's `tapstory(line)` runs one automation
 // command and returns its JSON answer, as a line of `--script` would.
 #include <emscripten.h>
+#include <emscripten/heap.h>
 
 #include <iostream>
 #include <memory>
@@ -31,16 +32,31 @@ void Report(const std::string& phase, const std::string& detail = "") {
            detail.c_str());
 }
 
+// The main thread's time in each frame, kept for the benchmark (the last 600,
+// Module.frameTimes), and a mark at the first drawn frame.
+void RecordFrame(double milliseconds) {
+    static bool first = true;
+    EM_ASM({
+        var times = Module.frameTimes || (Module.frameTimes = []);
+        times.push($0);
+        if (times.length > 600) times.shift();
+        if ($1) performance.mark("tapstory-first-frame");
+    }, milliseconds, first);
+    first = false;
+}
+
 void Frame(void*) {
     // The last frame's writes reach IndexedDB before the next frame is drawn,
     // so a closed or killed tab loses at most one frame.
     if (engine::PersistentFolder::Syncing()) return;
+    const double start = emscripten_get_now();
     if (g_game && !g_scripted && !g_game->Frame()) {
         emscripten_cancel_main_loop();
         g_game.reset();
         Report("stopped");
     }
     engine::PersistentFolder::SyncIfWritten();
+    RecordFrame(emscripten_get_now() - start);
 }
 
 void StartGame(bool, const std::string&) {
@@ -77,6 +93,9 @@ EMSCRIPTEN_KEEPALIVE const char* tapstory_command(const char* line) {
     engine::PersistentFolder::SyncIfWritten();
     return answer.c_str();
 }
+
+// The wasm heap's size in bytes (the benchmark's memory figure).
+EMSCRIPTEN_KEEPALIVE double tapstory_memory_bytes() { return static_cast<double>(emscripten_get_heap_size()); }
 
 // The page is being hidden or closed: what is stored goes to IndexedDB now.
 EMSCRIPTEN_KEEPALIVE void tapstory_page_hidden() {
