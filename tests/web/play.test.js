@@ -1,6 +1,6 @@
 // The web game played in Chromium on a phone's touch screen: it starts, a
-// touch wins level 1, two fingers win a pinch level, and a reload brings the
-// progress back.
+// touch wins level 1, two fingers win a pinch level, a reload brings the
+// progress back, and once visited it starts offline.
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert");
@@ -54,5 +54,21 @@ test("a two-finger pinch wins the ant-hole level", async () => {
   const hole = await pagePoint(page, await screenOf(page, "Level_13/AntHole"));
   await touch.pinch(hole, 40, 240);
   await waitForState(page, won, "level 13 won by a pinch");
+  await context.close();
+});
+
+test("after the first visit the game starts offline, from its service worker", async () => {
+  const context = await suite.newPhone();
+  const page = await openGame(context, suite.origin);
+  assert.ok(await page.evaluate(() => navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller)),
+    "the service worker controls the page");
+  await waitForState(page, onLevel(1), "level 1 on screen");
+  await context.setOffline(true);
+  await page.reload();
+  await waitRunning(page);
+  assert.ok(await page.evaluate(() => crossOriginIsolated), "still cross-origin isolated offline");
+  // Past its loading screen, on its offline path (the notice says there is no connection).
+  await waitForState(page, (s) => !s.open.includes("LoadingPopup") && s.open.includes("noInternetPopup"),
+    "the game past its loading screen, offline");
   await context.close();
 });
