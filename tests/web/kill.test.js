@@ -1,6 +1,6 @@
 // The browser killed (SIGKILL, no goodbye) at random instants just after a
-// win, twenty times over one profile: round N wins level N (its replay, the
-// game running in real time), and each time the game comes back with
+// win, twenty times over one profile: each round wins the next level (its
+// replay, the game running in real time), and each time the game comes back with
 // everything it had stored until at least one frame before the kill.
 "use strict";
 const test = require("node:test");
@@ -14,6 +14,9 @@ const { ROOT, startSuite, waitRunning, command, waitForState, DEADLINE } = requi
 
 const ROUNDS = Number(process.env.TAPSTORY_WEB_KILLS || 20);
 const CHROMIUM = process.env.TAPSTORY_CHROMIUM || "/usr/bin/chromium";
+// The levels played in turn: the first seventeen, whose replays win at the page's scale 1 in
+// real time (level 18's flick is reckoned in screen pixels and falls short at scale 1).
+const LEVELS = 17;
 
 // A Chromium of our own on a profile folder, so that the test holds its process and can kill it.
 async function startChromium(profile) {
@@ -60,10 +63,11 @@ test("a browser killed just after a win keeps all but the last frame", async () 
   let expected = null;  // what must have survived the previous kill
   try {
     for (let round = 1; round <= ROUNDS; round++) {
+      const level = ((round - 1) % LEVELS) + 1;
       const { child, browser } = await startChromium(profile);
       const page = await browser.contexts()[0].newPage();
       await page.setViewportSize({ width: 390, height: 844 });
-      await page.goto(`${suite.origin}/?level=${round}`);
+      await page.goto(`${suite.origin}/?level=${level}`);
       await waitRunning(page);
       const back = await command(page, "state");
       if (expected) {
@@ -71,9 +75,9 @@ test("a browser killed just after a win keeps all but the last frame", async () 
           `round ${round}: after the kill the game has ${JSON.stringify(back)}; ` +
           `stored at least a frame before it: ${JSON.stringify(expected)}`);
       }
-      await waitForState(page, (s) => s.level && s.level.id === round && !s.open.includes("LoadingPopup"), `level ${round}`);
+      await waitForState(page, (s) => s.level && s.level.id === level && !s.open.includes("LoadingPopup"), `level ${level}`);
       const before = await command(page, "state");
-      await playInRealTime(page, round);
+      await playInRealTime(page, level);
       // The game runs on in real time; states are read until a random instant after the win shows.
       const history = [];
       let wonAt = 0;
@@ -81,7 +85,7 @@ test("a browser killed just after a win keeps all but the last frame", async () 
       for (;;) {
         const s = await command(page, "state");
         history.push(s);
-        if (!wonAt && s.lastLevel > round) wonAt = Date.now();
+        if (!wonAt && s.level && s.level.IsWin) wonAt = Date.now();
         if (wonAt && Date.now() - wonAt >= linger) break;
         if (history.length > 2000) throw new Error(`round ${round}: no win: ${JSON.stringify(s)}`);
       }
