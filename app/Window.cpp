@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <ctime>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
@@ -32,53 +32,73 @@ class WindowRun {
 public:
     WindowRun(SDL_Window* window, const Options& options) : options_(options), input_(window) {}
 
-    int Loop(GameApp& app) {
-        std::unique_ptr<ScriptReader> script;
-        if (options_.script) {
-            int fd = STDIN_FILENO;
-            // A folder opens, and would read as an error line instead of the plain refusal.
-            if (*options_.script != "-" && (std::filesystem::is_directory(*options_.script) ||
-                                            (fd = open(options_.script->c_str(), O_RDONLY | O_CLOEXEC)) < 0)) {
-                std::cerr << "tapstory: cannot read the script " << *options_.script << "\n";
-                return 2;
-            }
-            script = std::make_unique<ScriptReader>(fd);
+    // Opens the script, if any; false (with a line on standard error) when it cannot be read.
+    bool OpenScript() {
+        if (!options_.script) return true;
+        int fd = STDIN_FILENO;
+        // A folder opens, and would read as an error line instead of the plain refusal.
+        if (*options_.script != "-" && (std::filesystem::is_directory(*options_.script) ||
+                                        (fd = open(options_.script->c_str(), O_RDONLY | O_CLOEXEC)) < 0)) {
+            std::cerr << "tapstory: cannot read the script " << *options_.script << "\n";
+            return false;
         }
+        script_ = std::make_unique<ScriptReader>(fd);
+        return true;
+    }
+
+    int Loop(GameApp& app) {
+        if (!OpenScript()) return 2;
         Automation automation(app);
-        bool anyFailed = false;
         const Uint64 frequency = SDL_GetPerformanceFrequency();
-        Uint64 last = SDL_GetPerformanceCounter();
-        while (!quit_) {
-            for (SDL_Event e; SDL_PollEvent(&e);) Handle(app, e);
-            if (quit_ || !app.running()) break;
-            const Uint64 now = SDL_GetPerformanceCounter();
-            const float delta = std::min(kLongestFrame, static_cast<float>(now - last) / static_cast<float>(frequency));
-            last = now;
-            // A script's command runs between two frames, one per turn of the loop; while
-            // its next line has not come, the game plays on in real time.
-            std::string line;
-            const auto next = script ? script->Take(line) : ScriptReader::Next::NotYet;
-            if (next == ScriptReader::Next::Ended) break;
-            if (next == ScriptReader::Next::Line) {
-                if (auto answer = automation.RunLine(line)) {
-                    if (!(*answer)["ok"].get<bool>()) anyFailed = true;
-                    std::cout << answer->dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n"
-                              << std::flush;
-                }
-                if (automation.quitRequested() || !app.running()) break;
-            } else if (paused_) {
-                Redraw(app);
+        for (;;) {
+            const Uint64 start = SDL_GetPerformanceCounter();
+            const FrameOutcome outcome = Frame(app, automation);
+            if (outcome == FrameOutcome::Stop) break;
+            if (outcome == FrameOutcome::Paused) {
                 SDL_Delay(50);
                 continue;
-            } else {
-                app.engine().Step(delta);
-                if (app.engine().quitRequested()) break;
             }
-            CapFrameRate(now, frequency);
+            CapFrameRate(start, frequency);
         }
         app.Stop();
-        return anyFailed || app.lostWrites() ? 1 : 0;
+        return anyFailed_ || app.lostWrites() ? 1 : 0;
     }
+
+    enum class FrameOutcome { Stepped, Paused, Stop };
+    // One turn of the loop: the window's events, then one frame (or one
+    // script command). The desktop loop calls it in a loop; the browser at
+    // each of its animation frames.
+    FrameOutcome Frame(GameApp& app, Automation& automation) {
+        for (SDL_Event e; SDL_PollEvent(&e);) Handle(app, e);
+        if (quit_ || !app.running()) return FrameOutcome::Stop;
+        const Uint64 frequency = SDL_GetPerformanceFrequency();
+        const Uint64 now = SDL_GetPerformanceCounter();
+        if (last_ == 0) last_ = now;
+        const float delta = std::min(kLongestFrame, static_cast<float>(now - last_) / static_cast<float>(frequency));
+        last_ = now;
+        // A script's command runs between two frames, one per turn of the loop; while
+        // its next line has not come (a pipe), the game plays on in real time.
+        std::string line;
+        const auto next = script_ ? script_->Take(line) : ScriptReader::Next::NotYet;
+        if (next == ScriptReader::Next::Ended) return FrameOutcome::Stop;
+        if (next == ScriptReader::Next::Line) {
+            if (auto answer = automation.RunLine(line)) {
+                if (!(*answer)["ok"].get<bool>()) anyFailed_ = true;
+                std::cout << answer->dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n"
+                          << std::flush;
+            }
+            if (automation.quitRequested() || !app.running()) return FrameOutcome::Stop;
+        } else if (paused_) {
+            Redraw(app);
+            return FrameOutcome::Paused;
+        } else {
+            app.engine().Step(delta);
+            if (app.engine().quitRequested()) return FrameOutcome::Stop;
+        }
+        return FrameOutcome::Stepped;
+    }
+
+    bool anyFailed() const { return anyFailed_; }
 
 private:
     void CapFrameRate(Uint64 frameStart, Uint64 frequency) {
@@ -162,6 +182,9 @@ private:
 
     const Options& options_;
     WindowInput input_;
+    std::unique_ptr<ScriptReader> script_;
+    Uint64 last_ = 0;
+    bool anyFailed_ = false;
     bool quit_ = false;
     bool paused_ = false;
 };
@@ -170,9 +193,16 @@ private:
 
 std::shared_ptr<engine::RenderBackend> WindowRenderBackend() { return g_backend; }
 
-std::optional<int> RunWindow(const Options& options) {
+namespace {
+struct OpenWindow {
+    SDL_Window* window = nullptr;
+    std::shared_ptr<engine::SdlRenderBackend> backend;
+};
+
+// Opens the window and its renderer; nullopt (with a warning line) when none can open.
+std::optional<OpenWindow> Open(bool needDisplay) {
     auto set = [](const char* name) { return std::getenv(name) && *std::getenv(name); };
-    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
+    if (needDisplay && !set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
         engine::Log::Warning("No display: running headless");
         return std::nullopt;
     }
@@ -204,22 +234,70 @@ std::optional<int> RunWindow(const Options& options) {
     ConnectMouseToInput();
     engine::Log::Debug(engine::Str("Window open: ", backend->outputWidth(), " x ", backend->outputHeight(), " pixels, ",
                                    backend->rendererName(), " renderer"));
+    return OpenWindow{window, backend};
+}
+
+void Close(OpenWindow& w) {
+    g_backend.reset();
+    w.backend.reset();
+    SDL_DestroyWindow(w.window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+}  // namespace
+
+std::optional<int> RunWindow(const Options& options) {
+    auto window = Open(true);
+    if (!window) return std::nullopt;
     int status = 0;
     {
         GameApp app(options);
+        std::string error;
         if (!app.Start(&error)) {
             std::cerr << "tapstory: " << error << "\n";
             status = 2;
         } else {
-            WindowRun run(window, options);
+            WindowRun run(window->window, options);
             status = run.Loop(app);
         }
     }
-    g_backend.reset();
-    backend.reset();
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    Close(*window);
     return status;
 }
+
+struct WindowGame::Parts {
+    OpenWindow window;
+    GameApp app;
+    Automation automation;
+    WindowRun run;
+    Parts(OpenWindow w, const Options& options)
+        : window(std::move(w)), app(options), automation(app), run(window.window, app.options()) {}
+};
+
+std::unique_ptr<WindowGame> WindowGame::Open(const Options& options, std::string* error) {
+    auto window = app::Open(false);
+    if (!window) {
+        *error = "no window could open";
+        return nullptr;
+    }
+    std::unique_ptr<WindowGame> game(new WindowGame);
+    game->parts_ = std::make_unique<Parts>(std::move(*window), options);
+    if (!game->parts_->app.Start(error)) return nullptr;
+    return game;
+}
+
+WindowGame::~WindowGame() {
+    if (!parts_) return;
+    parts_->app.Stop();
+    OpenWindow window = parts_->window;
+    parts_.reset();
+    Close(window);
+}
+
+bool WindowGame::Frame() {
+    return parts_->run.Frame(parts_->app, parts_->automation) != WindowRun::FrameOutcome::Stop;
+}
+
+GameApp& WindowGame::app() { return parts_->app; }
+Automation& WindowGame::automation() { return parts_->automation; }
 
 }  // namespace app

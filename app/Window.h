@@ -6,6 +6,7 @@
 // pausing the game, closing quitting in order.
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/Options.h"
 
@@ -21,5 +22,26 @@ std::shared_ptr<engine::RenderBackend> WindowRenderBackend();
 // Runs the game in a window until it closes; the process exit status, or
 // nullopt when no window can open (no display), for the caller to go headless.
 std::optional<int> RunWindow(const Options& options);
+
+class GameApp;
+class Automation;
+
+// The game in a window, stepped one frame at a time by its owner: the browser
+// calls Frame at each of its animation frames instead of a loop that blocks.
+class WindowGame {
+public:
+    // Opens the window and starts the game; null (with `error`) when either fails.
+    static std::unique_ptr<WindowGame> Open(const Options& options, std::string* error);
+    ~WindowGame();
+    // The window's events and one frame; false once the game has stopped.
+    bool Frame();
+    GameApp& app();
+    Automation& automation();
+
+private:
+    WindowGame() = default;
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
 
 }  // namespace app

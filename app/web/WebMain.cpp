@@ -1,0 +1,122 @@
+// tapstory in a browser. The page's address gives the flags (see shell.html);
+// the data folder is loaded from IndexedDB before the game starts; then the
+// browser calls one frame per animation frame, and the frame loop never
+// blocks its main thread. The page's `tapstory(line)` runs one automation
+// command and returns its JSON answer, as a line of `--script` would.
+#include <emscripten.h>
+#include <emscripten/heap.h>
+
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "app/Automation.h"
+#include "app/GameApp.h"
+#include "app/Options.h"
+#include "app/Window.h"
+#include "engine/core/Log.h"
+#include "engine/store/PersistentFolder.h"
+
+namespace {
+
+constexpr const char* kDataFolder = "/data";
+
+app::Options g_options;
+std::unique_ptr<app::WindowGame> g_game;
+// Driven by automation (the address asked for `script`): the game moves only
+// through the commands, as under --script, and not in real time between them.
+bool g_scripted = false;
+
+void Report(const std::string& phase, const std::string& detail = "") {
+    EM_ASM({ if (Module.onGameState) Module.onGameState(UTF8ToString($0), UTF8ToString($1)); }, phase.c_str(),
+           detail.c_str());
+}
+
+// The main thread's time in each frame, kept for the benchmark (the last 600,
+// Module.frameTimes), and a mark at the first drawn frame.
+void RecordFrame(double milliseconds) {
+    static bool first = true;
+    EM_ASM({
+        var times = Module.frameTimes || (Module.frameTimes = []);
+        times.push($0);
+        if (times.length > 600) times.shift();
+        if ($1) performance.mark("tapstory-first-frame");
+    }, milliseconds, first);
+    first = false;
+}
+
+void Frame(void*) {
+    // The last frame's writes reach IndexedDB before the next frame is drawn,
+    // so a closed or killed tab loses at most one frame.
+    if (engine::PersistentFolder::Syncing()) return;
+    const double start = emscripten_get_now();
+    if (g_game && !g_scripted && !g_game->Frame()) {
+        emscripten_cancel_main_loop();
+        g_game.reset();
+        Report("stopped");
+    }
+    engine::PersistentFolder::SyncIfWritten();
+    RecordFrame(emscripten_get_now() - start);
+}
+
+void StartGame(bool, const std::string&) {
+    std::string error;
+    g_game = app::WindowGame::Open(g_options, &error);
+    if (!g_game) {
+        std::cerr << "tapstory: " << error << "\n";
+        Report("failed", error);
+        return;
+    }
+    Report("running");
+    // 0 frames per second: the browser's animation frames pace the loop.
+    emscripten_set_main_loop_arg(Frame, nullptr, 0, 0);
+}
+
+}  // namespace
+
+extern "C" {
+
+// One automation command; its JSON answer (null for a blank or comment line).
+EMSCRIPTEN_KEEPALIVE const char* tapstory_command(const char* line) {
+    static std::string answer;
+    if (!g_game) {
+        answer = R"({"cmd": null, "ok": false, "error": "the game is not running"})";
+        return answer.c_str();
+    }
+    auto result = g_game->automation().RunLine(line ? line : "");
+    answer = result ? result->dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) : "null";
+    if (g_game->automation().quitRequested() || !g_game->app().running()) {
+        emscripten_cancel_main_loop();
+        g_game.reset();
+        Report("stopped");
+    }
+    engine::PersistentFolder::SyncIfWritten();
+    return answer.c_str();
+}
+
+// The wasm heap's size in bytes (the benchmark's memory figure).
+EMSCRIPTEN_KEEPALIVE double tapstory_memory_bytes() { return static_cast<double>(emscripten_get_heap_size()); }
+
+// The page is being hidden or closed: what is stored goes to IndexedDB now.
+EMSCRIPTEN_KEEPALIVE void tapstory_page_hidden() {
+    if (g_game && g_game->app().running()) g_game->app().store().Save();
+    engine::PersistentFolder::SyncIfWritten();
+}
+
+}  // extern "C"
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto options = app::ParseOptions(argc, argv, &error);
+    if (!options) {
+        std::cerr << "tapstory: " << error << "\n";
+        Report("failed", error);
+        return 2;
+    }
+    g_options = *options;
+    g_options.dataDir = kDataFolder;
+    g_scripted = g_options.script.has_value();
+    Report("loading");
+    engine::PersistentFolder::Mount(kDataFolder, StartGame);
+    return 0;
+}
