@@ -5,16 +5,20 @@
 // end. The page is served with the two cross-origin-isolation headers, as the
 // game is, so threads and shared memory are on.
 //
-//   node --test tests/web/platform/platform.test.mjs   (HARNESS_DIR = the build's folder)
+//   node --test tests/web/platform/platform.test.mjs
+// builds the harness into build/web-platform first (HARNESS_DIR moves it).
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
 import http from "node:http";
 import fs from "node:fs";
 import path from "node:path";
+import { createRequire } from "node:module";
 import { fileURLToPath } from "node:url";
-import { chromium } from "playwright-core";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
+// The web suite's browser (Debian's Chromium, with the suite's flags).
+const { launch } = createRequire(import.meta.url)("../fixture.js");
 const root = path.resolve(here, "../../..");
 const harnessDir = process.env.HARNESS_DIR || path.join(root, "build/web-platform");
 const clip = fs.readFileSync(path.join(root, "tests/fixtures/Video/clip.mp4"));
@@ -85,14 +89,6 @@ function listen(handler) {
     });
 }
 
-function findOnPath(name) {
-    for (const dir of (process.env.PATH || "").split(path.delimiter)) {
-        const file = path.join(dir, name);
-        if (fs.existsSync(file)) return file;
-    }
-    throw new Error(`no ${name} on PATH (set CHROMIUM to the browser's path)`);
-}
-
 let game, other, browser, context, page, base, otherBase;
 
 // Calls a harness function; those answering text give parsed JSON.
@@ -112,15 +108,13 @@ const write = (file, text) => call("harness_write", null, ["string", "string"], 
 const log = () => call("harness_log", "string");
 
 before(async () => {
+    // A build is a few seconds: every run builds, so the page always holds the sources as they are.
+    execFileSync(path.join(here, "build.sh"), [harnessDir], { stdio: "inherit" });
     game = await listen(serveGame);
     other = await listen(serveOther);
     base = `http://127.0.0.1:${game.address().port}`;
     otherBase = `http://127.0.0.1:${other.address().port}`;
-    browser = await chromium.launch({
-        executablePath: process.env.CHROMIUM || findOnPath("chromium"),
-        // This machine's network is closed: the browser's own background connections would only fail.
-        args: ["--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run", "--disable-quic"],
-    });
+    browser = await launch();
     context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
     page = await context.newPage();
     await page.goto(base + "/");
