@@ -10,14 +10,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/net/CurlLibrary.h"
-#include "engine/net/BuildSettings.h"
 
 extern char** environ;
 
 namespace engine {
 namespace {
 std::mutex g_mutex;
-std::filesystem::path g_dataFolder;
 Application::Opener g_opener;
 
 std::string Lower(std::string s) {
@@ -25,23 +23,6 @@ std::string Lower(std::string s) {
     return s;
 }
 }  // namespace
-
-std::string Application::PackageIdentifier() { return build::kPackageIdentifier; }
-std::string Application::StoreListingUrl() {
-    return std::string(build::kStoreListingPrefix) + build::kPackageIdentifier;
-}
-std::string Application::TermsOfServiceUrl() { return build::kTermsOfServiceUrl; }
-std::string Application::PrivacyPolicyUrl() { return build::kPrivacyPolicyUrl; }
-
-std::filesystem::path Application::DataFolder() {
-    std::lock_guard lock(g_mutex);
-    return g_dataFolder.empty() ? std::filesystem::path(".") : g_dataFolder;
-}
-
-void Application::SetDataFolder(std::filesystem::path folder) {
-    std::lock_guard lock(g_mutex);
-    g_dataFolder = std::move(folder);
-}
 
 bool Application::IsOpenableUrl(std::string_view url) {
     if (url.empty() || url.size() > 4096) return false;

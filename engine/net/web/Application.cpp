@@ -10,7 +10,6 @@
 #include <mutex>
 
 #include "engine/core/Log.h"
-#include "engine/net/BuildSettings.h"
 
 // clang-format off
 // 1 when the browser reads the text as an http or https address with a host.
@@ -38,7 +37,6 @@ EM_JS(int, tapstory_open_tab, (const char* text), {
 namespace engine {
 namespace {
 std::mutex g_mutex;
-std::filesystem::path g_dataFolder;
 Application::Opener g_opener;
 // What the opener's argument vector starts with on the web: there is no program to start.
 constexpr const char* kNewTab = "new-tab";
@@ -48,23 +46,6 @@ std::string Lower(std::string s) {
     return s;
 }
 }  // namespace
-
-std::string Application::PackageIdentifier() { return build::kPackageIdentifier; }
-std::string Application::StoreListingUrl() {
-    return std::string(build::kStoreListingPrefix) + build::kPackageIdentifier;
-}
-std::string Application::TermsOfServiceUrl() { return build::kTermsOfServiceUrl; }
-std::string Application::PrivacyPolicyUrl() { return build::kPrivacyPolicyUrl; }
-
-std::filesystem::path Application::DataFolder() {
-    std::lock_guard lock(g_mutex);
-    return g_dataFolder.empty() ? std::filesystem::path(".") : g_dataFolder;
-}
-
-void Application::SetDataFolder(std::filesystem::path folder) {
-    std::lock_guard lock(g_mutex);
-    g_dataFolder = std::move(folder);
-}
 
 bool Application::IsOpenableUrl(std::string_view url) {
     if (url.empty() || url.size() > 4096) return false;

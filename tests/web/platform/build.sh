@@ -21,7 +21,7 @@ ln -sfn /usr/include/nlohmann "$OUT/include/nlohmann"
 em++ -std=c++20 -pthread -O1 -Wall -Wextra -Wpedantic -Wno-missing-field-initializers -Werror \
   -I"$ROOT/engine/compat/web" -I"$ROOT" -I"$OUT/include" \
   "$ROOT/tests/web/platform/harness.cpp" "$ROOT"/engine/net/web/*.cpp "$ROOT"/engine/video/web/*.cpp \
-  "$ROOT/engine/core/Log.cpp" "$ROOT/engine/core/MainThreadQueue.cpp" \
+  "$ROOT/engine/net/ApplicationSettings.cpp" "$ROOT/engine/core/Log.cpp" "$ROOT/engine/core/MainThreadQueue.cpp" \
   -sALLOW_MEMORY_GROWTH=1 -sPTHREAD_POOL_SIZE=2 -sEXIT_RUNTIME=0 \
   -sEXPORTED_RUNTIME_METHODS=ccall -Wno-pthreads-mem-growth \
   -o "$OUT/harness.js"
