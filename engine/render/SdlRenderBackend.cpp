@@ -8,10 +8,19 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/SurfaceBlit.h"
 
 namespace engine {
 namespace {
 Uint8 ToByte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+blit::Tint TintOf(const Color& c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+
+blit::Pixels PixelsOf(SDL_Surface* s) { return {static_cast<std::uint8_t*>(s->pixels), s->pitch, s->w, s->h}; }
+
+blit::Picture PictureOf(const SDL_Surface* s, const SDL_Rect& r) {
+    return {static_cast<const std::uint8_t*>(s->pixels), s->pitch, r.x, r.y, r.w, r.h};
+}
 }  // namespace
 
 std::unique_ptr<SdlRenderBackend> SdlRenderBackend::ForWindow(SDL_Window* window, std::string* error) {
@@ -44,7 +53,10 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::Offscreen(int width, int hei
 }
 
 SdlRenderBackend::~SdlRenderBackend() {
-    for (auto& [key, p] : prepared_) SDL_DestroyTexture(p.texture);
+    for (auto& [key, p] : prepared_) {
+        if (p.texture) SDL_DestroyTexture(p.texture);
+        if (p.surface) SDL_FreeSurface(p.surface);
+    }
     for (auto& [id, e] : rasterTextures_) SDL_DestroyTexture(e.texture);
     for (auto& [id, e] : targetTextures_) SDL_DestroyTexture(e.texture);
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -122,10 +134,15 @@ void SdlRenderBackend::DrawTriangles(const TextureSource& texture, const std::ve
     if (!texture.empty()) {
         if (texture.renderTexture && texture.renderTexture.get() == currentTarget_)
             return;  // a texture cannot draw into itself
+        // On our own surface a picture is copied from its pixels: no texture made for it.
+        if (DrawsOnSurface() && texture.raster && !texture.renderTexture &&
+            DrawRectangle(texture, nullptr, vertices, indices))
+            return;
         tex = TextureFor(texture);
         if (!tex) return;
     }
     if (tex && DrawRectangle(texture, tex, vertices, indices)) return;
+    if (!tex && DrawsOnSurface() && FillOnSurface(vertices, indices)) return;
     const std::size_t n = vertices.size();
     xy_.resize(n * 2);
     uv_.resize(n * 2);
@@ -178,8 +195,8 @@ bool SdlRenderBackend::DrawRectangle(const TextureSource& source, SDL_Texture* t
     bool flipV = v[3].uv.y > v[0].uv.y;
     if (e1.x * e2.y - e1.y * e2.x > 0) flipV = !flipV;  // a mirroring transform
     if (flipV) flip |= SDL_FLIP_VERTICAL;
-    int tw = 0, th = 0;
-    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    int tw = source.raster ? source.raster->width() : 0, th = source.raster ? source.raster->height() : 0;
+    if (tex) SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
     const float u0 = std::min(v[0].uv.x, v[1].uv.x), u1 = std::max(v[0].uv.x, v[1].uv.x);
     const float v0 = std::min(v[0].uv.y, v[3].uv.y), v1 = std::max(v[0].uv.y, v[3].uv.y);
     const SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)),
@@ -189,11 +206,80 @@ bool SdlRenderBackend::DrawRectangle(const TextureSource& source, SDL_Texture* t
     const SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
     const double angle = std::atan2(e1.y, e1.x) * 180.0 / 3.14159265358979323846;
     const Color& col = v[0].color;
+    if (!tex) {
+        if (!source.raster || !source.raster->surface() ||
+            source.raster->surface()->format->format != SDL_PIXELFORMAT_RGBA32)
+            return false;
+        SDL_RenderFlush(renderer_);
+        SDL_Surface* from = source.raster->surface();
+        const blit::Tint tint = TintOf(col);
+        const blit::Pixels to = PixelsOf(surface_);
+        // One picture pixel per target pixel, square and unmirrored: a plain copy.
+        const bool square = std::fabs(e1.y) < 1e-3f && std::fabs(e2.x) < 1e-3f && flip == SDL_FLIP_NONE;
+        if (square && std::fabs(w - src.w) < 0.5f && std::fabs(h - src.h) < 0.5f) {
+            blit::Copy(to, PictureOf(from, src), static_cast<int>(std::lround(c.x - src.w / 2.0f)),
+                       static_cast<int>(std::lround(c.y - src.h / 2.0f)), tint);
+            return true;
+        }
+        // A picture of one colour stretched square to the target is a fill of that colour.
+        if (square) {
+            const Plain& plain = PlainOf(source.raster);
+            if (plain.single) {
+                const auto times = [](std::uint8_t a, std::uint8_t b) {
+                    return static_cast<std::uint8_t>((a * b + 127) / 255);
+                };
+                const blit::Tint colour{times(plain.r, tint.r), times(plain.g, tint.g), times(plain.b, tint.b),
+                                        times(plain.a, tint.a)};
+                blit::FillRect(to, static_cast<int>(std::lround(c.x - w / 2)),
+                               static_cast<int>(std::lround(c.y - h / 2)), static_cast<int>(std::lround(c.x + w / 2)),
+                               static_cast<int>(std::lround(c.y + h / 2)), colour);
+                return true;
+            }
+        }
+        // Drawn the same way as before: the picture made for it is copied.
+        // Drawn another way than in the frame before: it is moving, and is
+        // sampled through its placement while copied, nothing made for it.
+        Prepared* prepared = PreparedFor(source.raster, src, w, h, angle, flip, true);
+        if (prepared) {
+            const SDL_Rect all{0, 0, prepared->width, prepared->height};
+            blit::Copy(to, PictureOf(prepared->surface, all),
+                       static_cast<int>(std::lround(c.x - prepared->width / 2.0f)),
+                       static_cast<int>(std::lround(c.y - prepared->height / 2.0f)), tint);
+            return true;
+        }
+        ++sampledDraws_;
+        // Picture pixels per target pixel along the target's x and y, from the
+        // quad's corners: v[0] + a e1 + b e2 shows uv[0] + a (uv[1] - uv[0]) + b (uv[3] - uv[0]).
+        const double det = static_cast<double>(e1.x) * e2.y - static_cast<double>(e1.y) * e2.x;
+        if (std::fabs(det) < 1e-9) return true;
+        const double du1 = (v[1].uv.x - v[0].uv.x) * from->w, dv1 = (v[1].uv.y - v[0].uv.y) * from->h;
+        const double du2 = (v[3].uv.x - v[0].uv.x) * from->w, dv2 = (v[3].uv.y - v[0].uv.y) * from->h;
+        blit::AffineMap map;
+        const double ax = e2.y / det, bx = -e1.y / det, ay = -e2.x / det, by = e1.x / det;
+        map.perXx = ax * du1 + bx * du2;
+        map.perXy = ax * dv1 + bx * dv2;
+        map.perYx = ay * du1 + by * du2;
+        map.perYy = ay * dv1 + by * dv2;
+        const double ox = 0.5 - v[0].position.x, oy = 0.5 - v[0].position.y;
+        map.originX = v[0].uv.x * from->w + ox * map.perXx + oy * map.perYx;
+        map.originY = v[0].uv.y * from->h + ox * map.perXy + oy * map.perYy;
+        float lx = v[0].position.x, hx = lx, ly = v[0].position.y, hy = ly;
+        for (const Vertex& corner : v) {
+            lx = std::min(lx, corner.position.x);
+            hx = std::max(hx, corner.position.x);
+            ly = std::min(ly, corner.position.y);
+            hy = std::max(hy, corner.position.y);
+        }
+        blit::DrawAffine(to, PictureOf(from, src), map, static_cast<int>(std::floor(lx)) - 1,
+                         static_cast<int>(std::floor(ly)) - 1, static_cast<int>(std::ceil(hx)) + 1,
+                         static_cast<int>(std::ceil(hy)) + 1, tint);
+        return true;
+    }
     if (software_ && source.raster) {
         // SDL's software renderer scales or rotates with blending slowly, and
         // redoes it every frame. The scaled or rotated picture is made once and
         // kept while it is drawn the same way; each frame is then a plain blit.
-        Prepared* prepared = PreparedFor(source.raster, src, w, h, angle, flip);
+        Prepared* prepared = PreparedFor(source.raster, src, w, h, angle, flip, false);
         if (prepared) {
             const SDL_Rect to{static_cast<int>(std::lround(c.x - prepared->width / 2.0f)),
                               static_cast<int>(std::lround(c.y - prepared->height / 2.0f)), prepared->width,
@@ -211,6 +297,38 @@ bool SdlRenderBackend::DrawRectangle(const TextureSource& source, SDL_Texture* t
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
     return true;
+}
+
+bool SdlRenderBackend::FillOnSurface(const std::vector<Vertex>& v, const std::vector<int>& idx) {
+    // A plain rectangle, square to the target (a dimmer, a panel, a bar): SDL
+    // fills it as two triangles through a scratch surface, much slower.
+    static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    if (v.size() != 4 || idx.size() != 6 || !std::equal(idx.begin(), idx.end(), kQuad)) return false;
+    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+    for (const Vertex& c : v) {
+        if (!(c.color == v[0].color)) return false;
+        x0 = std::min(x0, c.position.x);
+        x1 = std::max(x1, c.position.x);
+        y0 = std::min(y0, c.position.y);
+        y1 = std::max(y1, c.position.y);
+    }
+    // Every corner on the bounding box's corners: square to the axes.
+    for (const Vertex& c : v)
+        if ((c.position.x != x0 && c.position.x != x1) || (c.position.y != y0 && c.position.y != y1)) return false;
+    SDL_RenderFlush(renderer_);
+    // Pixels whose centres lie inside, as SDL's own fill takes them.
+    blit::FillRect(PixelsOf(surface_), static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)),
+                   static_cast<int>(std::lround(x1)), static_cast<int>(std::lround(y1)), TintOf(v[0].color));
+    return true;
+}
+
+const SdlRenderBackend::Plain& SdlRenderBackend::PlainOf(const std::shared_ptr<const Raster>& raster) {
+    auto it = plain_.find(raster->id());
+    if (it != plain_.end()) return it->second;
+    SDL_Surface* s = raster->surface();
+    blit::Tint c;
+    const bool single = blit::SingleColour(PictureOf(s, SDL_Rect{0, 0, s->w, s->h}), c);
+    return plain_.emplace(raster->id(), Plain{raster, single, c.r, c.g, c.b, c.a}).first->second;
 }
 
 namespace {
@@ -243,18 +361,32 @@ void Sample(const SDL_Surface* s, const SDL_Rect& r, float u, float v, Uint8* ou
 }  // namespace
 
 SdlRenderBackend::Prepared* SdlRenderBackend::PreparedFor(const std::shared_ptr<const Raster>& raster,
-                                                          const SDL_Rect& src, float w, float h, double angle,
-                                                          int flip) {
+                                                          const SDL_Rect& src, float w, float h, double angle, int flip,
+                                                          bool onSurface) {
     SDL_Surface* from = raster->surface();
     if (!from || from->format->format != SDL_PIXELFORMAT_RGBA32) return nullptr;
     const bool rotated = std::fabs(angle) >= 0.01;
     const int iw = std::max(1, static_cast<int>(std::lround(w))), ih = std::max(1, static_cast<int>(std::lround(h)));
-    PreparedKey key{raster->id(), src.x, src.y, src.w,
-                    src.h,        iw,    ih,    rotated ? static_cast<int>(std::lround(angle * 100)) : 0,
-                    flip};
+    PreparedKey key{raster->id(),
+                    src.x,
+                    src.y,
+                    src.w,
+                    src.h,
+                    iw,
+                    ih,
+                    rotated ? static_cast<int>(std::lround(angle * 100)) : 0,
+                    flip | (onSurface ? 0x100 : 0)};
     if (auto it = prepared_.find(key); it != prepared_.end()) {
         it->second.lastFrame = frame_;
         return &it->second;
+    }
+    if (onSurface) {
+        // Not prepared when it was drawn another way in this frame or the one
+        // before: it is changing, and the caller samples it as it draws.
+        auto [miss, fresh] = lastMiss_.try_emplace(raster->id(), LastMiss{key, frame_});
+        const bool moving = !fresh && miss->second.frame + 1 >= frame_ && !(miss->second.key == key);
+        miss->second = LastMiss{key, frame_};
+        if (moving) return nullptr;
     }
     if (static_cast<long long>(iw) * ih > 4096LL * 4096LL) return nullptr;
     const double rad = angle * 3.14159265358979323846 / 180.0;
@@ -283,11 +415,12 @@ SdlRenderBackend::Prepared* SdlRenderBackend::PreparedFor(const std::shared_ptr<
             }
         }
     }
+    if (onSurface) return &prepared_.emplace(key, Prepared{raster, nullptr, to, bw, bh, frame_}).first->second;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, to);
     SDL_FreeSurface(to);
     if (!texture) return nullptr;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    return &prepared_.emplace(key, Prepared{raster, texture, bw, bh, frame_}).first->second;
+    return &prepared_.emplace(key, Prepared{raster, texture, nullptr, bw, bh, frame_}).first->second;
 }
 
 std::string SdlRenderBackend::rendererName() const {
@@ -317,13 +450,16 @@ void SdlRenderBackend::CollectGarbage() {
     // A prepared picture not drawn this frame or the one before is dropped.
     for (auto it = prepared_.begin(); it != prepared_.end();) {
         if (it->second.raster.expired() || it->second.lastFrame + 1 < frame_) {
-            SDL_DestroyTexture(it->second.texture);
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            if (it->second.surface) SDL_FreeSurface(it->second.surface);
             it = prepared_.erase(it);
         } else {
             ++it;
         }
     }
+    std::erase_if(lastMiss_, [this](const auto& e) { return e.second.frame + 1 < frame_; });
     ++frame_;
+    std::erase_if(plain_, [](const auto& e) { return e.second.raster.expired(); });
     for (auto it = rasterTextures_.begin(); it != rasterTextures_.end();) {
         if (it->second.raster.expired()) {
             SDL_DestroyTexture(it->second.texture);

@@ -35,6 +35,8 @@ public:
 
     // Pictures scaled or rotated for the software renderer so far (a cache miss each).
     std::uint64_t preparations() const { return preparations_; }
+    // Pictures drawn moving (scaled or rotated while copied, nothing prepared) so far.
+    std::uint64_t sampledDraws() const { return sampledDraws_; }
     // SDL's name for the renderer ("opengl", "software", ...).
     std::string rendererName() const;
     // The software surface (offscreen only).
@@ -47,14 +49,19 @@ private:
     SDL_Texture* TextureFor(const TextureSource& source);
     bool DrawRectangle(const TextureSource& source, SDL_Texture* tex, const std::vector<Vertex>& v,
                        const std::vector<int>& idx);
+    // Whether the next draw lands on our own surface, where the routines of
+    // SurfaceBlit.h draw straight into the pixels.
+    bool DrawsOnSurface() const { return surface_ && !currentTarget_; }
+    bool FillOnSurface(const std::vector<Vertex>& v, const std::vector<int>& idx);
     struct Prepared {
         std::weak_ptr<const Raster> raster;
-        SDL_Texture* texture;
+        SDL_Texture* texture;  // drawn by SDL
+        SDL_Surface* surface;  // or copied straight onto ours
         int width, height;
         std::uint64_t lastFrame;
     };
     Prepared* PreparedFor(const std::shared_ptr<const Raster>& raster, const SDL_Rect& src, float w, float h,
-                          double angle, int flip);
+                          double angle, int flip, bool onSurface);
     SDL_Texture* TargetTextureFor(const std::shared_ptr<RenderTexture>& rt);
 
     SDL_Window* window_ = nullptr;
@@ -85,8 +92,25 @@ private:
         }
     };
     std::unordered_map<PreparedKey, Prepared, PreparedHash> prepared_;
+    // Per raster, how it was last drawn when that was not prepared yet: one
+    // drawn another way each frame (a tween) is sampled straight onto the
+    // surface instead of being prepared again and again.
+    struct LastMiss {
+        PreparedKey key;
+        std::uint64_t frame;
+    };
+    std::unordered_map<std::uint64_t, LastMiss> lastMiss_;
+    // Rasters of one colour (a dimmer, a plain panel) are drawn as fills, once found out.
+    struct Plain {
+        std::weak_ptr<const Raster> raster;
+        bool single;
+        std::uint8_t r, g, b, a;
+    };
+    std::unordered_map<std::uint64_t, Plain> plain_;
+    const Plain& PlainOf(const std::shared_ptr<const Raster>& raster);
     std::uint64_t frame_ = 0;
     std::uint64_t preparations_ = 0;
+    std::uint64_t sampledDraws_ = 0;
     bool software_ = false;
     RenderTexture* currentTarget_ = nullptr;
     std::vector<float> xy_, uv_;
