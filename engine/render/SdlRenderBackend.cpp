@@ -14,6 +14,12 @@ namespace engine {
 namespace {
 Uint8 ToByte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
+// A picture drawn another way within this many frames is moving; one drawn
+// the same way for kStillFrames frames running is still, and is prepared at
+// its drawn size and copied from then on.
+constexpr std::uint64_t kMovingFrames = 3;
+constexpr int kStillFrames = 3;
+
 blit::Tint TintOf(const Color& c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
 
 blit::Pixels PixelsOf(SDL_Surface* s) { return {static_cast<std::uint8_t*>(s->pixels), s->pitch, s->w, s->h}; }
@@ -95,7 +101,13 @@ SDL_Texture* SdlRenderBackend::TargetTextureFor(const std::shared_ptr<RenderText
         it = targetTextures_.emplace(rt.id(), TargetEntry{rtp, t, 0}).first;
     }
     TargetEntry& e = it->second;
-    if (rt.pixelsVersion() != e.pixelsVersion && !rt.pixels().empty()) {
+    SdlRenderBackend* root = root_ ? root_ : this;
+    if (auto drawn = root->targetBackends_.find(rt.id()); drawn != root->targetBackends_.end()) {
+        // Offscreen, what a camera drew lives on its own surface: copied over for SDL's paths.
+        SDL_Surface* from = drawn->second.backend->surface_;
+        SDL_RenderFlush(drawn->second.backend->renderer_);
+        SDL_UpdateTexture(e.texture, nullptr, from->pixels, from->pitch);
+    } else if (rt.pixelsVersion() != e.pixelsVersion && !rt.pixels().empty()) {
         SDL_UpdateTexture(e.texture, nullptr, rt.pixels().data(), rt.width() * 4);
         e.pixelsVersion = rt.pixelsVersion();
     }
@@ -119,10 +131,59 @@ SDL_Texture* SdlRenderBackend::TextureFor(const TextureSource& source) {
 
 void SdlRenderBackend::SetTarget(const std::shared_ptr<RenderTexture>& target) {
     currentTarget_ = target.get();
+    targetBackend_ = nullptr;
+    if (surface_ && target) {
+        // Offscreen, a render texture is a surface of its own with a backend
+        // of its own: what is drawn into it takes the same fast paths.
+        targetBackend_ = TargetBackendFor(target);
+        return;
+    }
     SDL_SetRenderTarget(renderer_, target ? TargetTextureFor(target) : nullptr);
 }
 
+SdlRenderBackend* SdlRenderBackend::TargetBackendFor(const std::shared_ptr<RenderTexture>& target) {
+    auto it = targetBackends_.find(target->id());
+    if (it == targetBackends_.end()) {
+        std::string error;
+        std::unique_ptr<SdlRenderBackend> b = Offscreen(target->width(), target->height(), &error);
+        if (!b) {
+            Log::Error("Cannot make the render texture '" + target->name() + "': " + error);
+            return nullptr;
+        }
+        b->root_ = this;
+        // A fresh surface is transparent already.
+        it = targetBackends_.emplace(target->id(), TargetBackend{target, std::move(b)}).first;
+    }
+    return it->second.backend.get();
+}
+
+bool SdlRenderBackend::SourcePixels(const TextureSource& source, blit::Picture& out) {
+    SDL_Surface* s = nullptr;
+    if (source.raster) {
+        s = source.raster->surface();
+    } else if (source.renderTexture) {
+        // Drawn by a camera: its surface; else the picture last set on it (a video frame).
+        SdlRenderBackend* root = root_ ? root_ : this;
+        if (auto it = root->targetBackends_.find(source.renderTexture->id()); it != root->targetBackends_.end()) {
+            SDL_RenderFlush(it->second.backend->renderer_);
+            s = it->second.backend->surface_;
+        } else {
+            const RenderTexture& rt = *source.renderTexture;
+            if (rt.pixels().empty()) return false;
+            out = {rt.pixels().data(), rt.width() * 4, 0, 0, rt.width(), rt.height()};
+            return true;
+        }
+    }
+    if (!s || s->format->format != SDL_PIXELFORMAT_RGBA32) return false;
+    out = {static_cast<const std::uint8_t*>(s->pixels), s->pitch, 0, 0, s->w, s->h};
+    return true;
+}
+
 void SdlRenderBackend::Clear(Color c) {
+    if (targetBackend_) {
+        targetBackend_->Clear(c);
+        return;
+    }
     SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
     SDL_RenderClear(renderer_);
 }
@@ -130,14 +191,18 @@ void SdlRenderBackend::Clear(Color c) {
 void SdlRenderBackend::DrawTriangles(const TextureSource& texture, const std::vector<Vertex>& vertices,
                                      const std::vector<int>& indices) {
     if (vertices.empty() || indices.empty()) return;
+    if (targetBackend_) {
+        if (texture.renderTexture && texture.renderTexture.get() == currentTarget_)
+            return;  // a texture cannot draw into itself
+        targetBackend_->DrawTriangles(texture, vertices, indices);
+        return;
+    }
     SDL_Texture* tex = nullptr;
     if (!texture.empty()) {
         if (texture.renderTexture && texture.renderTexture.get() == currentTarget_)
             return;  // a texture cannot draw into itself
         // On our own surface a picture is copied from its pixels: no texture made for it.
-        if (DrawsOnSurface() && texture.raster && !texture.renderTexture &&
-            DrawRectangle(texture, nullptr, vertices, indices))
-            return;
+        if (DrawsOnSurface() && DrawRectangle(texture, nullptr, vertices, indices)) return;
         tex = TextureFor(texture);
         if (!tex) return;
     }
@@ -195,7 +260,9 @@ bool SdlRenderBackend::DrawRectangle(const TextureSource& source, SDL_Texture* t
     bool flipV = v[3].uv.y > v[0].uv.y;
     if (e1.x * e2.y - e1.y * e2.x > 0) flipV = !flipV;  // a mirroring transform
     if (flipV) flip |= SDL_FLIP_VERTICAL;
-    int tw = source.raster ? source.raster->width() : 0, th = source.raster ? source.raster->height() : 0;
+    blit::Picture whole;
+    if (!tex && !SourcePixels(source, whole)) return false;
+    int tw = whole.width, th = whole.height;
     if (tex) SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
     const float u0 = std::min(v[0].uv.x, v[1].uv.x), u1 = std::max(v[0].uv.x, v[1].uv.x);
     const float v0 = std::min(v[0].uv.y, v[3].uv.y), v1 = std::max(v[0].uv.y, v[3].uv.y);
@@ -207,22 +274,19 @@ bool SdlRenderBackend::DrawRectangle(const TextureSource& source, SDL_Texture* t
     const double angle = std::atan2(e1.y, e1.x) * 180.0 / 3.14159265358979323846;
     const Color& col = v[0].color;
     if (!tex) {
-        if (!source.raster || !source.raster->surface() ||
-            source.raster->surface()->format->format != SDL_PIXELFORMAT_RGBA32)
-            return false;
         SDL_RenderFlush(renderer_);
-        SDL_Surface* from = source.raster->surface();
+        const blit::Picture part{whole.data, whole.pitch, src.x, src.y, src.w, src.h};
         const blit::Tint tint = TintOf(col);
         const blit::Pixels to = PixelsOf(surface_);
         // One picture pixel per target pixel, square and unmirrored: a plain copy.
         const bool square = std::fabs(e1.y) < 1e-3f && std::fabs(e2.x) < 1e-3f && flip == SDL_FLIP_NONE;
         if (square && std::fabs(w - src.w) < 0.5f && std::fabs(h - src.h) < 0.5f) {
-            blit::Copy(to, PictureOf(from, src), static_cast<int>(std::lround(c.x - src.w / 2.0f)),
+            blit::Copy(to, part, static_cast<int>(std::lround(c.x - src.w / 2.0f)),
                        static_cast<int>(std::lround(c.y - src.h / 2.0f)), tint);
             return true;
         }
         // A picture of one colour stretched square to the target is a fill of that colour.
-        if (square) {
+        if (square && source.raster) {
             const Plain& plain = PlainOf(source.raster);
             if (plain.single) {
                 const auto times = [](std::uint8_t a, std::uint8_t b) {
@@ -239,7 +303,8 @@ bool SdlRenderBackend::DrawRectangle(const TextureSource& source, SDL_Texture* t
         // Drawn the same way as before: the picture made for it is copied.
         // Drawn another way than in the frame before: it is moving, and is
         // sampled through its placement while copied, nothing made for it.
-        Prepared* prepared = PreparedFor(source.raster, src, w, h, angle, flip, true);
+        // (A render texture changes as it is drawn: it is always sampled.)
+        Prepared* prepared = source.raster ? PreparedFor(source.raster, src, w, h, angle, flip, true) : nullptr;
         if (prepared) {
             const SDL_Rect all{0, 0, prepared->width, prepared->height};
             blit::Copy(to, PictureOf(prepared->surface, all),
@@ -252,8 +317,8 @@ bool SdlRenderBackend::DrawRectangle(const TextureSource& source, SDL_Texture* t
         // quad's corners: v[0] + a e1 + b e2 shows uv[0] + a (uv[1] - uv[0]) + b (uv[3] - uv[0]).
         const double det = static_cast<double>(e1.x) * e2.y - static_cast<double>(e1.y) * e2.x;
         if (std::fabs(det) < 1e-9) return true;
-        const double du1 = (v[1].uv.x - v[0].uv.x) * from->w, dv1 = (v[1].uv.y - v[0].uv.y) * from->h;
-        const double du2 = (v[3].uv.x - v[0].uv.x) * from->w, dv2 = (v[3].uv.y - v[0].uv.y) * from->h;
+        const double du1 = (v[1].uv.x - v[0].uv.x) * tw, dv1 = (v[1].uv.y - v[0].uv.y) * th;
+        const double du2 = (v[3].uv.x - v[0].uv.x) * tw, dv2 = (v[3].uv.y - v[0].uv.y) * th;
         blit::AffineMap map;
         const double ax = e2.y / det, bx = -e1.y / det, ay = -e2.x / det, by = e1.x / det;
         map.perXx = ax * du1 + bx * du2;
@@ -261,8 +326,8 @@ bool SdlRenderBackend::DrawRectangle(const TextureSource& source, SDL_Texture* t
         map.perYx = ay * du1 + by * du2;
         map.perYy = ay * dv1 + by * dv2;
         const double ox = 0.5 - v[0].position.x, oy = 0.5 - v[0].position.y;
-        map.originX = v[0].uv.x * from->w + ox * map.perXx + oy * map.perYx;
-        map.originY = v[0].uv.y * from->h + ox * map.perXy + oy * map.perYy;
+        map.originX = v[0].uv.x * tw + ox * map.perXx + oy * map.perYx;
+        map.originY = v[0].uv.y * th + ox * map.perXy + oy * map.perYy;
         float lx = v[0].position.x, hx = lx, ly = v[0].position.y, hy = ly;
         for (const Vertex& corner : v) {
             lx = std::min(lx, corner.position.x);
@@ -270,9 +335,8 @@ bool SdlRenderBackend::DrawRectangle(const TextureSource& source, SDL_Texture* t
             ly = std::min(ly, corner.position.y);
             hy = std::max(hy, corner.position.y);
         }
-        blit::DrawAffine(to, PictureOf(from, src), map, static_cast<int>(std::floor(lx)) - 1,
-                         static_cast<int>(std::floor(ly)) - 1, static_cast<int>(std::ceil(hx)) + 1,
-                         static_cast<int>(std::ceil(hy)) + 1, tint);
+        blit::DrawAffine(to, part, map, static_cast<int>(std::floor(lx)) - 1, static_cast<int>(std::floor(ly)) - 1,
+                         static_cast<int>(std::ceil(hx)) + 1, static_cast<int>(std::ceil(hy)) + 1, tint);
         return true;
     }
     if (software_ && source.raster) {
@@ -381,12 +445,17 @@ SdlRenderBackend::Prepared* SdlRenderBackend::PreparedFor(const std::shared_ptr<
         return &it->second;
     }
     if (onSurface) {
-        // Not prepared when it was drawn another way in this frame or the one
-        // before: it is changing, and the caller samples it as it draws.
-        auto [miss, fresh] = lastMiss_.try_emplace(raster->id(), LastMiss{key, frame_});
-        const bool moving = !fresh && miss->second.frame + 1 >= frame_ && !(miss->second.key == key);
-        miss->second = LastMiss{key, frame_};
-        if (moving) return nullptr;
+        // A picture asked for another way within the last few frames is
+        // moving (a tween): it is not prepared, the caller samples it as it
+        // draws. One asked for the same way a few frames running is still,
+        // even when copies of it at other sizes keep the picture "moving".
+        const auto before = missedBefore_.find(key);
+        const int run = (before == missedBefore_.end() ? 0 : before->second) + 1;
+        missedNow_[key] = run;
+        auto [last, fresh] = lastMiss_.try_emplace(raster->id(), LastMiss{key, frame_});
+        const bool moving = !fresh && last->second.frame + kMovingFrames >= frame_ && !(last->second.key == key);
+        last->second = LastMiss{key, frame_};
+        if (moving && run < kStillFrames) return nullptr;
     }
     if (static_cast<long long>(iw) * ih > 4096LL * 4096LL) return nullptr;
     const double rad = angle * 3.14159265358979323846 / 180.0;
@@ -423,6 +492,24 @@ SdlRenderBackend::Prepared* SdlRenderBackend::PreparedFor(const std::shared_ptr<
     return &prepared_.emplace(key, Prepared{raster, texture, nullptr, bw, bh, frame_}).first->second;
 }
 
+std::uint64_t SdlRenderBackend::preparations() const {
+    std::uint64_t n = preparations_;
+    for (const auto& [id, t] : targetBackends_) n += t.backend->preparations();
+    return n;
+}
+
+std::uint64_t SdlRenderBackend::sampledDraws() const {
+    std::uint64_t n = sampledDraws_;
+    for (const auto& [id, t] : targetBackends_) n += t.backend->sampledDraws();
+    return n;
+}
+
+std::size_t SdlRenderBackend::textureCount() const {
+    std::size_t n = rasterTextures_.size() + targetTextures_.size();
+    for (const auto& [id, t] : targetBackends_) n += 1 + t.backend->textureCount();
+    return n;
+}
+
 std::string SdlRenderBackend::rendererName() const {
     SDL_RendererInfo info;
     return renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && info.name ? info.name : "";
@@ -457,9 +544,13 @@ void SdlRenderBackend::CollectGarbage() {
             ++it;
         }
     }
-    std::erase_if(lastMiss_, [this](const auto& e) { return e.second.frame + 1 < frame_; });
+    std::swap(missedBefore_, missedNow_);
+    missedNow_.clear();
+    std::erase_if(lastMiss_, [this](const auto& e) { return e.second.frame + kMovingFrames < frame_; });
     ++frame_;
     std::erase_if(plain_, [](const auto& e) { return e.second.raster.expired(); });
+    std::erase_if(targetBackends_, [](const auto& e) { return e.second.owner.expired(); });
+    for (auto& [id, t] : targetBackends_) t.backend->CollectGarbage();
     for (auto it = rasterTextures_.begin(); it != rasterTextures_.end();) {
         if (it->second.raster.expired()) {
             SDL_DestroyTexture(it->second.texture);

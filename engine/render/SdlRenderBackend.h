@@ -12,6 +12,10 @@ struct SDL_Texture;
 struct SDL_Window;
 struct SDL_Rect;
 
+namespace engine::blit {
+struct Picture;
+}
+
 namespace engine {
 
 class SdlRenderBackend : public RenderBackend {
@@ -34,15 +38,15 @@ public:
     const char* kind() const override { return window_ ? "window" : "software"; }
 
     // Pictures scaled or rotated for the software renderer so far (a cache miss each).
-    std::uint64_t preparations() const { return preparations_; }
+    std::uint64_t preparations() const;
     // Pictures drawn moving (scaled or rotated while copied, nothing prepared) so far.
-    std::uint64_t sampledDraws() const { return sampledDraws_; }
+    std::uint64_t sampledDraws() const;
     // SDL's name for the renderer ("opengl", "software", ...).
     std::string rendererName() const;
     // The software surface (offscreen only).
     SDL_Surface* surface() const { return surface_; }
     // Textures currently uploaded (tests and benchmarks watch it).
-    std::size_t textureCount() const { return rasterTextures_.size() + targetTextures_.size(); }
+    std::size_t textureCount() const;
 
 private:
     SdlRenderBackend() = default;
@@ -52,6 +56,8 @@ private:
     // Whether the next draw lands on our own surface, where the routines of
     // SurfaceBlit.h draw straight into the pixels.
     bool DrawsOnSurface() const { return surface_ && !currentTarget_; }
+    // The pixels of a raster or render texture, where this backend can read them.
+    bool SourcePixels(const TextureSource& source, blit::Picture& out);
     bool FillOnSurface(const std::vector<Vertex>& v, const std::vector<int>& idx);
     struct Prepared {
         std::weak_ptr<const Raster> raster;
@@ -92,9 +98,10 @@ private:
         }
     };
     std::unordered_map<PreparedKey, Prepared, PreparedHash> prepared_;
-    // Per raster, how it was last drawn when that was not prepared yet: one
-    // drawn another way each frame (a tween) is sampled straight onto the
-    // surface instead of being prepared again and again.
+    // Drawings not prepared yet, in this frame and the one before, with the
+    // number of frames running each was asked for.
+    std::unordered_map<PreparedKey, int, PreparedHash> missedNow_, missedBefore_;
+    // Per raster, how it was last asked for when not prepared.
     struct LastMiss {
         PreparedKey key;
         std::uint64_t frame;
@@ -107,6 +114,15 @@ private:
         std::uint8_t r, g, b, a;
     };
     std::unordered_map<std::uint64_t, Plain> plain_;
+    // Offscreen, each render texture a camera draws into has a backend of its own on its own surface.
+    struct TargetBackend {
+        std::weak_ptr<RenderTexture> owner;
+        std::unique_ptr<SdlRenderBackend> backend;
+    };
+    std::unordered_map<std::uint64_t, TargetBackend> targetBackends_;
+    SdlRenderBackend* TargetBackendFor(const std::shared_ptr<RenderTexture>& target);
+    SdlRenderBackend* targetBackend_ = nullptr;  // where draws go now, when a render texture
+    SdlRenderBackend* root_ = nullptr;           // a render texture's backend: the one that made it
     const Plain& PlainOf(const std::shared_ptr<const Raster>& raster);
     std::uint64_t frame_ = 0;
     std::uint64_t preparations_ = 0;

@@ -125,7 +125,13 @@ void Copy(const Pixels& target, const Picture& picture, int x, int y, Tint tint)
             const Word s = Load(from);
             if ((s >> 24) == 0) continue;
             if (plain && (s >> 24) == 255) {
-                Store(to, s);
+                // Opaque runs (most of a background or a card) are copied whole.
+                int run = 1;
+                while (tx + run < x1 && from[run * 4 + 3] == 255) ++run;
+                std::memcpy(to, from, static_cast<std::size_t>(run) * 4);
+                tx += run - 1;
+                to += (run - 1) * 4;
+                from += (run - 1) * 4;
                 continue;
             }
             BlendOver(to, plain ? Premultiply(s) : Tinted(Premultiply(s), tint));
@@ -181,9 +187,19 @@ void DrawAffine(const Pixels& target, const Picture& picture, const AffineMap& m
                 t11 = at(cx + 1, cy + 1);
             }
             if (((t00 | t01 | t10 | t11) >> 24) == 0) continue;
-            const Word fx = (static_cast<Word>(u) >> 8) & 0xFF, fy = (static_cast<Word>(v) >> 8) & 0xFF;
-            Word s =
-                Lerp(Lerp(Premultiply(t00), Premultiply(t01), fx), Lerp(Premultiply(t10), Premultiply(t11), fx), fy);
+            Word s;
+            if (t00 == t01 && t00 == t10 && t00 == t11) {
+                s = Premultiply(t00);  // inside a flat colour, as most of this art is
+            } else {
+                const Word fx = (static_cast<Word>(u) >> 8) & 0xFF, fy = (static_cast<Word>(v) >> 8) & 0xFF;
+                if (((t00 & t01 & t10 & t11) >> 24) != 255) {
+                    t00 = Premultiply(t00);
+                    t01 = Premultiply(t01);
+                    t10 = Premultiply(t10);
+                    t11 = Premultiply(t11);
+                }
+                s = Lerp(Lerp(t00, t01, fx), Lerp(t10, t11, fx), fy);
+            }
             if (!plain) s = Tinted(s, tint);
             BlendOver(out, s);
         }
