@@ -228,14 +228,15 @@ TEST_F(SurfaceBackendTest, MovingAndStillDrawingsOfOneSizeLookTheSame) {
                               static_cast<int>(100 + p[0] * std::sin(r) + p[1] * std::cos(r))));
         return seen;
     };
-    Draw(60, 30, 30);
-    Draw(60, 30, 30);
-    ASSERT_EQ(backend_->sampledDraws(), 0u);
-    const std::vector<Rgba> still = probe();
+    for (int frame = 0; frame < 3; ++frame) Draw(60, 30, 30);
+    ASSERT_EQ(backend_->preparations(), 1u);
+    const std::vector<Rgba> still = probe();  // copied from the picture prepared for it
+    const auto sampled = backend_->sampledDraws();
     Draw(62, 30, 32);
     Draw(61, 30, 31);
     Draw(60, 30, 30);  // changed in each of the frames before: sampled, not prepared
-    ASSERT_GE(backend_->sampledDraws(), 2u);
+    ASSERT_EQ(backend_->sampledDraws() - sampled, 3u);
+    ASSERT_EQ(backend_->preparations(), 1u);
     const std::vector<Rgba> moving = probe();
     const Rgba expected[] = {{255, 0, 0, 255}, {0, 0, 255, 255}, {255, 0, 0, 255},
                              {0, 0, 255, 255}, {0, 0, 0, 255},   {0, 0, 0, 255}};
