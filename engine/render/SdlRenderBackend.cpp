@@ -180,6 +180,7 @@ bool SdlRenderBackend::SourcePixels(const TextureSource& source, blit::Picture& 
 }
 
 void SdlRenderBackend::Clear(Color c) {
+    if (TargetLost()) return;
     if (targetBackend_) {
         targetBackend_->Clear(c);
         return;
@@ -190,7 +191,7 @@ void SdlRenderBackend::Clear(Color c) {
 
 void SdlRenderBackend::DrawTriangles(const TextureSource& texture, const std::vector<Vertex>& vertices,
                                      const std::vector<int>& indices) {
-    if (vertices.empty() || indices.empty()) return;
+    if (vertices.empty() || indices.empty() || TargetLost()) return;
     if (targetBackend_) {
         if (texture.renderTexture && texture.renderTexture.get() == currentTarget_)
             return;  // a texture cannot draw into itself

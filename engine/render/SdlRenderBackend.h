@@ -56,6 +56,8 @@ private:
     // Whether the next draw lands on our own surface, where the routines of
     // SurfaceBlit.h draw straight into the pixels.
     bool DrawsOnSurface() const { return surface_ && !currentTarget_; }
+    // Offscreen, a render texture whose surface could not be made (logged): its draws go nowhere.
+    bool TargetLost() const { return surface_ && currentTarget_ && !targetBackend_; }
     // The pixels of a raster or render texture, where this backend can read them.
     bool SourcePixels(const TextureSource& source, blit::Picture& out);
     bool FillOnSurface(const std::vector<Vertex>& v, const std::vector<int>& idx);
