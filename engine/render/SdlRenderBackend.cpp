@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -244,7 +245,7 @@ bool SdlRenderBackend::DrawRectangle(const TextureSource& source, SDL_Texture* t
     // Corners may start along the picture's u (sprites) or along its v (the
     // canvas, from the bottom left going up): walk them so that the first edge
     // runs along u either way. The two triangles still cover the same quad.
-    std::vector<Vertex> v = quad;
+    std::array<Vertex, 4> v{quad[0], quad[1], quad[2], quad[3]};  // no allocation per draw
     if (v[1].uv.x == v[0].uv.x && v[3].uv.y == v[0].uv.y) std::swap(v[1], v[3]);
     for (int i = 1; i < 4; ++i)
         if (!(v[i].color == v[0].color)) return false;
