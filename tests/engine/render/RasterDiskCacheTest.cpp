@@ -90,7 +90,8 @@ TEST_F(RasterDiskCacheTest, ABadEntryIsLoggedDeletedAndThePictureRasterisedAgain
     };
     const Case cases[] = {
         {"a pixel changed", "is damaged", [](std::vector<char>& b) { b[b.size() / 2] ^= 0x40; }},
-        {"cut short", "is cut short", [](std::vector<char>& b) { b.resize(b.size() - 100); }},
+        {"cut short", "is cut short",
+         [](std::vector<char>& b) { b.erase(b.begin() + static_cast<std::ptrdiff_t>(b.size() / 2), b.end()); }},
         {"bytes after the pixels", "is damaged", [](std::vector<char>& b) { b.push_back(0); }},
         {"not an entry at all", "is not a picture", [](std::vector<char>& b) { std::memset(b.data(), 'x', 16); }},
         // The header's SVG length sits after magic, format and five sizes: another picture under this name.
