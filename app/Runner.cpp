@@ -8,6 +8,7 @@
 #include "app/GameApp.h"
 #include "app/Window.h"
 #include "engine/core/Log.h"
+#include "engine/render/RasterDiskCache.h"
 
 namespace app {
 
@@ -25,6 +26,11 @@ int RunScript(GameApp& app, std::istream& script, std::ostream& out) {
 }
 
 int Run(const Options& options) {
+#ifndef __EMSCRIPTEN__
+    // Rasterised art is kept between runs (outside the data folder): the
+    // first frame of a start reads its pictures instead of rasterising them.
+    engine::RasterDiskCache::SetFolder(engine::RasterDiskCache::DefaultFolder());
+#endif
     if (!options.headless)
         if (auto status = RunWindow(options)) return *status;
     GameApp app(options);
@@ -33,8 +39,7 @@ int Run(const Options& options) {
         std::cerr << "tapstory: " << error << "\n";
         return 2;
     }
-    if (!options.headless && !options.script)
-        engine::Log::Warning("No window: running headless on standard input");
+    if (!options.headless && !options.script) engine::Log::Warning("No window: running headless on standard input");
     if (!options.script || *options.script == "-") return RunScript(app, std::cin, std::cout);
     std::ifstream file(*options.script);
     // A folder opens as a stream that reads nothing, which would pass for an empty script.

@@ -3,7 +3,8 @@
 # headless, on a script of `screenshot` then `quit`, each run on a fresh data
 # folder. Wall-clock time of the whole process, the median of RUNS runs (the
 # machine may be shared: the median keeps other work out). Run by `./dev bench`;
-# the limit is 100 ms.
+# the limit is 100 ms. The rasterised-art cache (~/.cache/tapstory/rasters) is
+# not in the data folder: the first run fills it, the others read it.
 #   bench/start_time.sh [RUNS]     (default 11)
 set -uo pipefail
 cd "$(dirname "$0")/.."

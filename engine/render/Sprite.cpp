@@ -11,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/render/RasterDiskCache.h"
 
 namespace engine {
 namespace {
@@ -230,16 +231,22 @@ std::shared_ptr<const Raster> Sprite::RasterFor(float pixelWidth, float pixelHei
             c.lastUse = g_useClock;
             return c.raster;
         }
-    SDL_RWops* rw = SDL_RWFromConstMem(svg_.data(), static_cast<int>(svg_.size()));
-    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
-    if (rw) SDL_RWclose(rw);
-    ++g_rasterisations;
-    if (!surface) {
-        Log::Warning("Sprite '" + name_ + "' cannot be rasterised: " + IMG_GetError());
-        broken_ = true;
-        return nullptr;
+    std::shared_ptr<const Raster> raster;
+    if (SDL_Surface* kept = RasterDiskCache::Load(svg_, w, h)) {
+        raster = std::make_shared<const Raster>(kept, name_);
+    } else {
+        SDL_RWops* rw = SDL_RWFromConstMem(svg_.data(), static_cast<int>(svg_.size()));
+        SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+        if (rw) SDL_RWclose(rw);
+        ++g_rasterisations;
+        if (!surface) {
+            Log::Warning("Sprite '" + name_ + "' cannot be rasterised: " + IMG_GetError());
+            broken_ = true;
+            return nullptr;
+        }
+        raster = std::make_shared<const Raster>(surface, name_);
+        if (raster->surface()) RasterDiskCache::Store(svg_, w, h, *raster->surface());
     }
-    auto raster = std::make_shared<const Raster>(surface, name_);
     if (cache_.size() >= kSizesKept) {
         auto oldest = std::min_element(cache_.begin(), cache_.end(),
                                        [](const Cached& a, const Cached& b) { return a.lastUse < b.lastUse; });

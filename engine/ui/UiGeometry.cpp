@@ -1,5 +1,7 @@
 #include "engine/ui/UiGeometry.h"
 
+#include <algorithm>
+
 namespace engine::ui {
 
 std::vector<UiVertex> QuadTriangles(const Vec2 (&c)[4]) {
@@ -34,8 +36,42 @@ std::vector<UiVertex> ClipEdge(const std::vector<UiVertex>& poly, Inside inside,
 
 }  // namespace
 
+namespace {
+
+// A quad as QuadTriangles lays it out (bl, br, tr, bl, tr, tl), square to the
+// axes, cut by the clip: still one rectangle, each corner pulled into the
+// clip with its uv following. The drawing backends copy a rectangle whole;
+// the polygons of a general cut go through their much slower triangle path.
+bool ClipSquareQuad(const std::vector<UiVertex>& q, const Rect& clip, std::vector<UiVertex>& out) {
+    if (q.size() != 6 || !(q[3].position == q[0].position) || !(q[4].position == q[2].position) ||
+        !(q[3].uv == q[0].uv) || !(q[4].uv == q[2].uv))
+        return false;
+    const UiVertex &bl = q[0], &br = q[1], &tr = q[2], &tl = q[5];
+    const bool square = bl.position.y == br.position.y && tl.position.y == tr.position.y &&
+                        bl.position.x == tl.position.x && br.position.x == tr.position.x;
+    const float dx = br.position.x - bl.position.x, dy = tl.position.y - bl.position.y;
+    if (!square || dx == 0 || dy == 0) return false;
+    const float x0 = std::max(std::min(bl.position.x, br.position.x), clip.x);
+    const float x1 = std::min(std::max(bl.position.x, br.position.x), clip.xMax());
+    const float y0 = std::max(std::min(bl.position.y, tl.position.y), clip.y);
+    const float y1 = std::min(std::max(bl.position.y, tl.position.y), clip.yMax());
+    out.clear();
+    if (x0 >= x1 || y0 >= y1) return true;  // wholly outside
+    auto pulled = [&](const UiVertex& v) {
+        const Vec2 p{std::clamp(v.position.x, x0, x1), std::clamp(v.position.y, y0, y1)};
+        const float s = (p.x - bl.position.x) / dx, t = (p.y - bl.position.y) / dy;
+        return UiVertex{p, bl.uv + (br.uv - bl.uv) * s + (tl.uv - bl.uv) * t};
+    };
+    const UiVertex a = pulled(bl), b = pulled(br), c = pulled(tr), d = pulled(tl);
+    out = {a, b, c, a, c, d};
+    return true;
+}
+
+}  // namespace
+
 std::vector<UiVertex> ClipTriangles(const std::vector<UiVertex>& tris, const Rect& clip) {
     std::vector<UiVertex> out;
+    if (ClipSquareQuad(tris, clip, out)) return out;
     const float x0 = clip.x, x1 = clip.xMax(), y0 = clip.y, y1 = clip.yMax();
     for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
         const UiVertex* t = &tris[i];

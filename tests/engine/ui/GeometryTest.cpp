@@ -41,6 +41,8 @@ TEST(UiGeometry, ClippingKeepsTheInsideAndItsUv) {
                           Case{{25, 50, 50, 100}, 5000}, Case{{200, 0, 10, 10}, 0}}) {
         const auto cut = engine::ui::ClipTriangles(quad, c.clip);
         EXPECT_NEAR(Area(cut), c.area, 0.05f);
+        // Still one rectangle (the backends copy it whole), or nothing.
+        EXPECT_EQ(cut.size(), c.area > 0 ? 6u : 0u);
         for (const UiVertex& v : cut) {
             EXPECT_TRUE(c.clip.Contains(v.position));
             // The quad's uv is its position scaled: the cut keeps that.
@@ -48,6 +50,20 @@ TEST(UiGeometry, ClippingKeepsTheInsideAndItsUv) {
             EXPECT_NEAR(v.uv.y, v.position.y / 200, 1e-4f);
         }
     }
+}
+
+TEST(UiGeometry, ATurnedQuadIsCutIntoTheInsideToo) {
+    auto box = Box({0, 0, 100, 100});
+    // A diamond about (50, 50), cut by the right half: half of its area, inside the clip.
+    box.corners[0] = {50, -20};
+    box.corners[1] = {-20, 50};
+    box.corners[2] = {50, 120};
+    box.corners[3] = {120, 50};
+    const auto quad = engine::ui::ImageTriangles(box);
+    const Rect clip{50, -50, 100, 200};
+    const auto cut = engine::ui::ClipTriangles(quad, clip);
+    EXPECT_NEAR(Area(cut), Area(quad) / 2, 0.05f);
+    for (const UiVertex& v : cut) EXPECT_TRUE(clip.Contains(v.position));
 }
 
 TEST(UiGeometry, TextLinesByAlignment) {
