@@ -192,7 +192,7 @@ void Component::StopAllRoutines() {
 
 // ---------------------------------------------------------------- SceneObject
 
-SceneObject::SceneObject(std::string name) : name_(std::move(name)), transform_(*this) {}
+SceneObject::SceneObject(std::string name) : transform_(*this), name_(std::move(name)) {}
 SceneObject::~SceneObject() = default;
 
 std::string SceneObject::Path() const {
@@ -567,9 +567,13 @@ void Scene::RunStartsAndUpdates() {
 void Scene::RunPendingStarts() {
     // A Start may activate or make more objects; their Starts follow in the
     // next pass. The cap only guards against a Start that makes itself anew.
+    // A component waits for Start only after the structure changed (one added,
+    // enabled or activated): an unchanged structure that had none waiting has none.
     constexpr int kMaxPasses = 16;
     for (int pass = 0; pass < kMaxPasses; ++pass) {
+        if (pendingStartsVersion_ == structureVersion_) return;
         const std::vector<Component*> list = ActiveComponents();
+        const unsigned version = activeVersion_;
         bool any = false;
         for (Component* c : list) {
             // What goes at the end of this frame is never started, as before.
@@ -578,7 +582,10 @@ void Scene::RunPendingStarts() {
             c->Start();
             any = true;
         }
-        if (!any) return;
+        if (!any) {
+            pendingStartsVersion_ = version;
+            return;
+        }
     }
     Log::Warning("Starts kept making new objects to start; the rest start next frame");
 }

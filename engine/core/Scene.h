@@ -85,6 +85,7 @@ private:
     unsigned updatingVersion_ = ~0u, lateUpdatingVersion_ = ~0u;
     unsigned updatingDeclared_ = 0, lateUpdatingDeclared_ = 0;
     unsigned startedVersion_ = ~0u;  // every component of this active_ has started
+    unsigned pendingStartsVersion_ = ~0u;  // RunPendingStarts found nothing to start in this structure
     unsigned structureVersion_ = 0;
     RoutineScheduler routines_;
     bool clearing_ = false;

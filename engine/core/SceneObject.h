@@ -88,14 +88,16 @@ private:
     template <typename T, typename F>
     void VisitComponentsInChildren(bool includeInactive, F&& f) const;
 
-    std::string name_, tag_ = "Untagged", id_;
+    // The hierarchy and the transform first, next to the alive flag: moving an
+    // object reads and writes only these (see Transform's fields).
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
-    Transform transform_;
     SceneObject* parent_ = nullptr;
-    Scene* scene_ = nullptr;
     std::vector<std::shared_ptr<SceneObject>> children_;
+    Transform transform_;
+    Scene* scene_ = nullptr;
     std::vector<std::shared_ptr<Component>> components_;
+    std::string name_, tag_ = "Untagged", id_;
 };
 
 template <typename T, typename... Args>

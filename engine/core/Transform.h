@@ -76,15 +76,18 @@ private:
     friend class SceneObject;
     friend class Scene;
     void MarkDirty();
+    // What a move writes (the position and the marks) first, on one cache line
+    // with the owner's own hierarchy fields: a frame of many tweened objects
+    // touches as few lines as can be.
     SceneObject* owner_;
+    unsigned version_ = 0;
+    mutable bool worldDirty_ = true;
+    bool subtreeChanged_ = true;
     Vec3 localPosition_{0, 0, 0};
     Vec3 localEuler_{0, 0, 0};
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
     mutable Mat4 world_{};
-    mutable bool worldDirty_ = true;
-    unsigned version_ = 0;
-    bool subtreeChanged_ = true;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -45,14 +46,20 @@ struct Placement {
     float angle = 0;
     Vec2 scale{1, 1};
     float z = 0;
+    Vec2 cx{1, 0}, cy{0, 1};  // the plane's axes they come from
 };
 
-Placement PlacementOf(const SceneObject& o) {
+// `was` is the last placement: a move that keeps the axes keeps their angle
+// and scale (no atan2 for the usual frame of something sliding along).
+Placement PlacementOf(const SceneObject& o, const Placement& was) {
     const Mat4& m = o.transform().localToWorldMatrix();
     const Vec2 cx{m.m[0][0], m.m[0][1]}, cy{m.m[1][0], m.m[1][1]};
-    Placement p;
+    Placement p = was;
     p.position = {m.m[3][0], m.m[3][1]};
     p.z = m.m[3][2];
+    if (cx.x == was.cx.x && cx.y == was.cx.y && cy.x == was.cy.x && cy.y == was.cy.y) return p;
+    p.cx = cx;
+    p.cy = cy;
     const float sx = cx.Length();
     p.angle = sx > 1e-9f ? std::atan2(cx.y, cx.x) : 0.0f;
     const Vec2 ux = sx > 1e-9f ? cx / sx : Vec2{1, 0};
@@ -85,6 +92,7 @@ struct PhysicsWorld::Body {
     bool simulated = false;
     bool settingsChanged = true;
     std::weak_ptr<Component> rigidbody;  // looked up again when settings change
+    Rigidbody2D* rigidbodyRaw = nullptr;
 };
 
 // Two colliders that touch (or did), 2D or 3D. Enter and leave are sent when
@@ -237,10 +245,13 @@ void PhysicsWorld::SyncBody(Body& b) {
     if (b.settingsChanged) {
         Rigidbody2D* found = o.GetComponent<Rigidbody2D>();
         b.rigidbody = found ? found->shared_from_this() : std::shared_ptr<Component>();
+        b.rigidbodyRaw = found;
     }
-    auto rbLock = b.rigidbody.lock();
-    const Rigidbody2D* rb =
-        rbLock && rbLock->IsAlive() && rbLock->enabled() ? static_cast<Rigidbody2D*>(rbLock.get()) : nullptr;
+    // The raw pointer is read only while the handle says the component is there (main thread only).
+    const Rigidbody2D* rb = b.rigidbodyRaw && !b.rigidbody.expired() && b.rigidbodyRaw->IsAlive() &&
+                                    b.rigidbodyRaw->enabled()
+                                ? b.rigidbodyRaw
+                                : nullptr;
     const bool simulated = rb && rb->bodyType == RigidbodyType2D::Dynamic;
     bool anyTrigger = false;
     for (auto& e : b.colliders) anyTrigger |= e.collider->isTrigger;
@@ -248,7 +259,7 @@ void PhysicsWorld::SyncBody(Body& b) {
 
     const unsigned version = o.transform().version();
     const bool moved = version != b.version;
-    if (moved) b.placement = PlacementOf(o);
+    if (moved) b.placement = PlacementOf(o, b.placement);
     bool rebuildAll = false;
     if (!b.body) {
         b2BodyDef def;
@@ -312,6 +323,7 @@ void PhysicsWorld::WriteBackSimulated() {
         b.version = t.version();
         b.placement.position = {p.x, p.y};
         b.placement.angle = b.body->GetAngle();
+        b.placement.cx = {std::numeric_limits<float>::quiet_NaN(), 0};  // the next move works its angle out anew
     }
 }
 

@@ -32,14 +32,23 @@ void TweenSystem::Step() {
     const float dt = Time::deltaTime(), udt = Time::unscaledDeltaTime();
     stepping_ = true;
     // By index: callbacks may add tweens (they wait for the next step) and the
-    // vector may grow; nothing is removed until the sweep below.
+    // vector may grow. Tweens that are done move behind the live ones as the
+    // loop passes them, by swapping, so a callback reading the list still sees
+    // every tween; the done ones go after the loop. One pass over the tweens,
+    // not two: with thousands, the second pass found none in the cache.
     const std::size_t n = tweens_.size();
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < n; ++i) {
         detail::TweenCore* t = tweens_[i].get();
         if (!t->killed) t->Advance(t->unscaled ? udt : dt);
+        if (t->killed || t->parent) continue;
+        if (kept != i) tweens_[kept].swap(tweens_[i]);
+        ++kept;
     }
     stepping_ = false;
-    std::erase_if(tweens_, [](const std::shared_ptr<detail::TweenCore>& t) { return t->killed || t->parent; });
+    // A tween a callback ended after the loop had passed it goes in the next
+    // step; until then it is skipped and counted by nothing.
+    tweens_.erase(tweens_.begin() + static_cast<std::ptrdiff_t>(kept), tweens_.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
 int TweenSystem::KillTarget(const void* target, bool complete) {

@@ -40,7 +40,7 @@ enum class TransformValue { Position, LocalPosition, LocalScale, Rotation, Local
 class TransformTween final : public detail::ValueTweenCore {
 public:
     TransformTween(Transform& t, TransformValue what, Vec3 end, RotateMode mode)
-        : t_(&t), what_(what), endArg_(end), mode_(mode) {
+        : t_(&t), what_(what), mode_(mode), endArg_(end) {
         target = &t;
         guard.Set(WeakOf(t.gameObject()));
     }
@@ -84,10 +84,12 @@ private:
         }
     }
 
+    // What every frame reads first.
     Transform* t_;  // read only while the guard says its object is alive
     TransformValue what_;
-    Vec3 endArg_, start_, end_;
+    Vec3 start_, end_;
     RotateMode mode_;
+    Vec3 endArg_;
 };
 
 Tween MakeTransformTween(Transform& t, TransformValue what, Vec3 end, float duration,

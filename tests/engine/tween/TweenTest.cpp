@@ -321,6 +321,45 @@ TEST_F(TweenControlTest, CompletingATweenStillInItsDelayReadsItsStartFirst) {
     EXPECT_FALSE(tw.IsActive());
 }
 
+// The step walks the list while callbacks end tweens it has passed, end ones
+// still ahead, and add new ones: each live tween moves once a frame, an ended
+// one never again, a new one from the next frame.
+TEST_F(TweenControlTest, CallbacksThatKillAndAddTweensDuringTheStepLoseAndRepeatNone) {
+    std::vector<engine::Transform*> ts;
+    for (int i = 0; i < 6; ++i) ts.push_back(&NewTransform(("T" + std::to_string(i)).c_str()));
+    std::vector<engine::Tween> tweens;
+    for (int i = 0; i < 6; ++i)
+        tweens.push_back(Tweens::LocalMove(*ts[i], {6, 0, 0}, 1).SetEase(engine::Ease::Linear));
+    engine::Transform& late = NewTransform("Late");
+    bool done = false;
+    // The fourth tween, on its third frame, kills the first (passed) and the
+    // sixth (ahead) and starts another.
+    int frames = 0;
+    tweens[3].OnUpdate([&] {
+        if (++frames != 3 || done) return;
+        done = true;
+        tweens[0].Kill();
+        tweens[5].Kill();
+        Tweens::LocalMove(late, {6, 0, 0}, 1).SetEase(engine::Ease::Linear);
+    });
+    Frame(3);
+    for (int i : {1, 2, 3, 4}) EXPECT_FLOAT_EQ(ts[i]->localPosition().x, 0.3f) << i;
+    EXPECT_FLOAT_EQ(ts[0]->localPosition().x, 0.3f) << "killed after its own step in that frame";
+    EXPECT_FLOAT_EQ(ts[5]->localPosition().x, 0.2f) << "killed before its step";
+    EXPECT_FLOAT_EQ(late.localPosition().x, 0.0f);
+    EXPECT_EQ(Tweens::Count(), 5u);
+    Frame(2);
+    for (int i : {1, 2, 3, 4}) EXPECT_FLOAT_EQ(ts[i]->localPosition().x, 0.5f) << i;
+    EXPECT_FLOAT_EQ(ts[0]->localPosition().x, 0.3f);
+    EXPECT_FLOAT_EQ(ts[5]->localPosition().x, 0.2f);
+    EXPECT_FLOAT_EQ(late.localPosition().x, 0.2f);
+    EXPECT_EQ(Tweens::Count(), 5u);
+    Seconds(1);
+    EXPECT_EQ(Tweens::Count(), 0u);
+    for (int i : {1, 2, 3, 4}) EXPECT_FLOAT_EQ(ts[i]->localPosition().x, 6.0f) << i;
+    EXPECT_FLOAT_EQ(late.localPosition().x, 6.0f);
+}
+
 TEST_F(TweenControlTest, KillByTargetIdAndObject) {
     engine::Transform& a = NewTransform("A");
     engine::Transform& b = NewTransform("B");
