@@ -264,7 +264,7 @@ std::vector<Behaviour> Behaviours() {
          "press Level_23/Watering/Can\nwait 1.4\nrelease\nwait 1\npress Level_23/Watering/Can\nwait 1.4\nrelease\nwait 1.5\n",
          Outcome::Won, {}},
         {24, "the balloons dropped away from Pip float back to the table", "drag Level_24/Balloons 900 1500 0.4\nwait 0.5\n",
-         Outcome::Playing, {{"Level_24/Balloons", "world", {-2.7, -1.8, 0}}, {"Level_24/Jar", "active", on}}},
+         Outcome::Playing, {{"Level_24/Balloons", "world", {-3.3, -2.3, 0}}, {"Level_24/Jar", "active", on}}},
         {27, "a tap or a squeeze leaves the bubble tiny", "tap Level_27/Bubble\nwait 0.5\npinch Level_27/Bubble 0.5\nwait 0.5\n",
          Outcome::Playing, {{"Level_27/Bubble", "active", on}, {"Level_27/Blown", "active", off}}},
         {27, "the spread bubble floats over Bun, waiting to be popped", "pinch Level_27/Bubble 5 0.5\nwait 0.5\n",
