@@ -42,7 +42,7 @@ std::string FormatClock(const engine::DateTime& t) {
     return s;
 }
 
-CommandResult Wait(GameApp& app, const CommandArgs& a) {
+CommandResult Wait(GameApp&, const CommandArgs& a) {
     double seconds = 0;
     if (a.words.size() != 1 || !ParseDouble(a.words[0], seconds) || seconds < 0 || seconds > 86400)
         return CommandResult::Fail("wait takes a number of seconds");
@@ -51,7 +51,7 @@ CommandResult Wait(GameApp& app, const CommandArgs& a) {
     return r;
 }
 
-CommandResult Frames(GameApp& app, const CommandArgs& a) {
+CommandResult Frames(GameApp&, const CommandArgs& a) {
     long long n = 0;
     if (a.words.size() != 1 || !ParseLong(a.words[0], n) || n < 0 || n > 5'184'000)
         return CommandResult::Fail("frames takes a whole number of frames");
