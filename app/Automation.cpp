@@ -31,11 +31,6 @@ bool ParseLong(const std::string& s, long long& out) {
     return !s.empty() && ec == std::errc() && p == s.data() + s.size();
 }
 
-// Advances whole frames of 1/60 s.
-void StepFrames(GameApp& app, long long frames) {
-    for (long long i = 0; i < frames && app.running(); ++i) app.engine().Step(engine::Engine::kFixedDelta);
-}
-
 std::string TwoDigits(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
 
 std::string FormatClock(const engine::DateTime& t) {
@@ -47,20 +42,22 @@ std::string FormatClock(const engine::DateTime& t) {
     return s;
 }
 
-CommandResult Wait(GameApp& app, const CommandArgs& a) {
+CommandResult Wait(GameApp&, const CommandArgs& a) {
     double seconds = 0;
     if (a.words.size() != 1 || !ParseDouble(a.words[0], seconds) || seconds < 0 || seconds > 86400)
         return CommandResult::Fail("wait takes a number of seconds");
-    StepFrames(app, std::llround(seconds / engine::Engine::kFixedDelta));
-    return {};
+    CommandResult r;
+    r.frames.Frames(std::llround(seconds / engine::Engine::kFixedDelta));
+    return r;
 }
 
-CommandResult Frames(GameApp& app, const CommandArgs& a) {
+CommandResult Frames(GameApp&, const CommandArgs& a) {
     long long n = 0;
     if (a.words.size() != 1 || !ParseLong(a.words[0], n) || n < 0 || n > 5'184'000)
         return CommandResult::Fail("frames takes a whole number of frames");
-    StepFrames(app, n);
-    return {};
+    CommandResult r;
+    r.frames.Frames(n);
+    return r;
 }
 
 CommandResult Prefs(GameApp& app, const CommandArgs&) {
@@ -143,6 +140,36 @@ CommandResult Clock(GameApp&, const CommandArgs& a) {
 }
 }  // namespace
 
+FrameSteps& FrameSteps::Do(Action action) {
+    steps_.push_back({std::move(action), 0});
+    return *this;
+}
+
+FrameSteps& FrameSteps::Frames(long long count) {
+    if (count > 0) steps_.push_back({nullptr, count});
+    return *this;
+}
+
+void FrameSteps::RunActions(GameApp& app, CommandResult& result) {
+    while (!steps_.empty() && steps_.front().action && app.running()) {
+        Action action = std::move(steps_.front().action);
+        steps_.pop_front();
+        action(result);
+    }
+    if (!app.running()) steps_.clear();  // a game that stopped ends the command
+}
+
+bool FrameSteps::StepOne(GameApp& app, CommandResult& result) {
+    RunActions(app, result);
+    if (steps_.empty()) return false;
+    // Whole frames of 1/60 s.
+    app.engine().Step(engine::Engine::kFixedDelta);
+    if (--steps_.front().frames == 0) steps_.pop_front();
+    // What follows the frame up to the next one belongs to this step, so that false means ended.
+    RunActions(app, result);
+    return !steps_.empty();
+}
+
 Automation::Automation(GameApp& app) : app_(app) {
     Register("wait", Wait);
     Register("frames", Frames);
@@ -160,11 +187,25 @@ void Automation::RegisterEverywhere(const std::string& name, Handler handler) {
     GlobalHandlers()[name] = std::move(handler);
 }
 
-std::optional<Json> Automation::RunLine(const std::string& rawLine) {
+std::optional<Json> Automation::RunLine(const std::string& line) {
+    auto running = Start(line);
+    if (!running) return std::nullopt;
+    while (!running->Advance([] { return true; })) {
+    }
+    return running->Answer();
+}
+
+bool Automation::Running::Advance(const std::function<bool()>& more) {
+    while (result_.frames.StepOne(automation_.app_, result_))
+        if (!more()) return false;
+    return true;
+}
+
+std::unique_ptr<Automation::Running> Automation::Start(const std::string& rawLine) {
     std::string line = rawLine;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const auto first = line.find_first_not_of(" \t");
-    if (first == std::string::npos || line[first] == '#') return std::nullopt;
+    if (first == std::string::npos || line[first] == '#') return nullptr;
     line = line.substr(first);
     std::istringstream in(line);
     std::string cmd;
@@ -178,7 +219,8 @@ std::optional<Json> Automation::RunLine(const std::string& rawLine) {
 
     // Refusals and failures left from before this command (the start, say) are not its own.
     if (app_.running()) app_.store().TakeFailedWrites();
-    CommandResult r;
+    std::unique_ptr<Running> running(new Running(*this, cmd));
+    CommandResult& r = running->result_;
     if (!app_.running() && cmd != "quit") {
         r = CommandResult::Fail("the game is not running");
     } else if (cmd == "quit") {
@@ -193,9 +235,15 @@ std::optional<Json> Automation::RunLine(const std::string& rawLine) {
     } else {
         r = CommandResult::Fail("unknown command '" + cmd + "'");
     }
+    return running;
+}
+
+Json Automation::Running::Answer() {
+    GameApp& app = automation_.app_;
+    CommandResult& r = result_;
     // A write this command made that did not reach the file fails the command, whatever it was.
-    if (app_.running()) {
-        const std::vector<std::string> failed = app_.store().TakeFailedWrites();
+    if (app.running()) {
+        const std::vector<std::string> failed = app.store().TakeFailedWrites();
         if (!failed.empty() && r.ok) {
             std::string what;
             for (const std::string& f : failed) what += (what.empty() ? "" : "; ") + f;
@@ -204,7 +252,7 @@ std::optional<Json> Automation::RunLine(const std::string& rawLine) {
         }
     }
     Json out = Json::object();
-    out["cmd"] = cmd;
+    out["cmd"] = cmd_;
     out["ok"] = r.ok;
     if (!r.ok) out["error"] = r.error;
     for (auto it = r.fields.begin(); it != r.fields.end(); ++it) out[it.key()] = it.value();

@@ -118,10 +118,6 @@ bool ReadSeconds(const std::vector<std::string>& words, std::size_t i, double fa
 
 engine::Input* InputOf(GameApp& app) { return app.engine().GetSystem<engine::Input>(); }
 
-void Frame(GameApp& app) {
-    if (app.running()) app.engine().Step(engine::Engine::kFixedDelta);
-}
-
 int FramesFor(double seconds) {
     return std::max(1, static_cast<int>(std::lround(seconds / engine::Engine::kFixedDelta)));
 }
@@ -151,12 +147,16 @@ CommandResult Tap(GameApp& app, const CommandArgs& a) {
     auto t = ReadTarget(app, a.words, i, error);
     if (!t) return CommandResult::Fail("tap: " + error);
     if (i != a.words.size()) return CommandResult::Fail("tap takes one target");
-    input->FeedPointerDown(t->screen);
-    Frame(app);
-    CommandResult r = Answer(t->screen);
-    r.fields["pressed"] = Pressed(app);
-    input->FeedPointerUp(t->screen);
-    Frame(app);
+    const engine::Vec2 at = t->screen;
+    CommandResult r = Answer(at);
+    r.fields["pressed"] = nullptr;
+    r.frames.Do([&app, at](CommandResult&) { InputOf(app)->FeedPointerDown(at); })
+        .Frames(1)
+        .Do([&app, at](CommandResult& done) {
+            done.fields["pressed"] = Pressed(app);
+            InputOf(app)->FeedPointerUp(at);
+        })
+        .Frames(1);
     return r;
 }
 
@@ -168,10 +168,12 @@ CommandResult Press(GameApp& app, const CommandArgs& a) {
     auto t = ReadTarget(app, a.words, i, error);
     if (!t) return CommandResult::Fail("press: " + error);
     if (i != a.words.size()) return CommandResult::Fail("press takes one target");
-    input->FeedPointerDown(t->screen);
-    Frame(app);
-    CommandResult r = Answer(t->screen);
-    r.fields["pressed"] = Pressed(app);
+    const engine::Vec2 at = t->screen;
+    CommandResult r = Answer(at);
+    r.fields["pressed"] = nullptr;
+    r.frames.Do([&app, at](CommandResult&) { InputOf(app)->FeedPointerDown(at); })
+        .Frames(1)
+        .Do([&app](CommandResult& done) { done.fields["pressed"] = Pressed(app); });
     return r;
 }
 
@@ -183,9 +185,10 @@ CommandResult Move(GameApp& app, const CommandArgs& a) {
     auto t = ReadTarget(app, a.words, i, error);
     if (!t) return CommandResult::Fail("move: " + error);
     if (i != a.words.size()) return CommandResult::Fail("move takes one target");
-    input->FeedPointerMove(t->screen);
-    Frame(app);
-    return Answer(t->screen);
+    const engine::Vec2 at = t->screen;
+    CommandResult r = Answer(at);
+    r.frames.Do([&app, at](CommandResult&) { InputOf(app)->FeedPointerMove(at); }).Frames(1);
+    return r;
 }
 
 CommandResult Release(GameApp& app, const CommandArgs& a) {
@@ -201,16 +204,18 @@ CommandResult Release(GameApp& app, const CommandArgs& a) {
         at = t->screen;
     }
     if (!input->fingerHeld(engine::Input::kMouseFinger)) return CommandResult::Fail("release: nothing is pressed");
-    input->FeedPointerUp(at);
-    Frame(app);
-    return Answer(at);
+    CommandResult r = Answer(at);
+    r.frames.Do([&app, at](CommandResult&) { InputOf(app)->FeedPointerUp(at); }).Frames(1);
+    return r;
 }
 
 // Presses at the first point, moves through the others over `seconds` (each
 // stretch gets frames by its length, at least one), releases at the last.
-void Stroke(GameApp& app, engine::Input& input, const std::vector<engine::Vec2>& points, double seconds) {
-    input.FeedPointerDown(points.front());
-    Frame(app);
+void Stroke(GameApp& app, FrameSteps& steps, const std::vector<engine::Vec2>& points, double seconds) {
+    auto feed = [&app](void (engine::Input::*what)(engine::Vec2), engine::Vec2 at) {
+        return [&app, what, at](CommandResult&) { (InputOf(app)->*what)(at); };
+    };
+    steps.Do(feed(&engine::Input::FeedPointerDown, points.front())).Frames(1);
     double total = 0;
     for (std::size_t k = 1; k < points.size(); ++k) total += engine::Vec2::Distance(points[k - 1], points[k]);
     const int frames = FramesFor(seconds);
@@ -219,12 +224,11 @@ void Stroke(GameApp& app, engine::Input& input, const std::vector<engine::Vec2>&
         const int n = total > 0 ? std::max(1, static_cast<int>(std::lround(frames * len / total)))
                                 : std::max(1, frames / static_cast<int>(points.size() - 1));
         for (int f = 1; f <= n; ++f) {
-            input.FeedPointerMove(engine::Lerp(points[k - 1], points[k], static_cast<float>(f) / n));
-            Frame(app);
+            const engine::Vec2 at = engine::Lerp(points[k - 1], points[k], static_cast<float>(f) / n);
+            steps.Do(feed(&engine::Input::FeedPointerMove, at)).Frames(1);
         }
     }
-    input.FeedPointerUp(points.back());
-    Frame(app);
+    steps.Do(feed(&engine::Input::FeedPointerUp, points.back())).Frames(1);
 }
 
 CommandResult Drag(GameApp& app, const CommandArgs& a) {
@@ -238,8 +242,8 @@ CommandResult Drag(GameApp& app, const CommandArgs& a) {
     if (!to) return CommandResult::Fail("drag TO: " + error);
     double seconds = 0;
     if (!ReadSeconds(a.words, i, 0.3, seconds, error)) return CommandResult::Fail("drag: " + error);
-    Stroke(app, *input, {from->screen, to->screen}, seconds);
     CommandResult r;
+    Stroke(app, r.frames, {from->screen, to->screen}, seconds);
     r.fields["from"] = Point(from->screen);
     r.fields["to"] = Point(to->screen);
     return r;
@@ -268,8 +272,8 @@ CommandResult Path(GameApp& app, const CommandArgs& a) {
                                        " is further than ten screen sizes from the screen");
         points.push_back({static_cast<float>(numbers[k]), static_cast<float>(numbers[k + 1])});
     }
-    Stroke(app, *input, points, seconds);
     CommandResult r;
+    Stroke(app, r.frames, points, seconds);
     r.fields["points"] = static_cast<int>(points.size());
     return r;
 }
@@ -297,8 +301,8 @@ CommandResult Pinch(GameApp& app, const CommandArgs& a) {
     pinch.factor = static_cast<float>(factor);
     pinch.spreadFrames = FramesFor(seconds);
     engine::FeedPinch(*input, pinch);
-    for (int f = 0; f < pinch.frames(); ++f) Frame(app);
     CommandResult r;
+    r.frames.Frames(pinch.frames());
     r.fields["screen"] = Point(pinch.centre);
     r.fields["distance"] = pinch.finalDistance();
     return r;

@@ -1,8 +1,10 @@
-// tapstory in a browser. The page's address gives the flags (see shell.html);
+// tapstory in a browser. The page's address gives the flags (see index.html);
 // the data folder is loaded from IndexedDB before the game starts; then the
 // browser calls one frame per animation frame, and the frame loop never
 // blocks its main thread. The page's `tapstory(line)` runs one automation
-// command and returns its JSON answer, as a line of `--script` would.
+// command and answers with its JSON, as a line of `--script` would; a command's
+// frames are stepped across animation frames, a slice of each, so a long
+// `wait` never holds the page.
 #include <emscripten.h>
 #include <emscripten/heap.h>
 
@@ -26,6 +28,12 @@ std::unique_ptr<app::WindowGame> g_game;
 // Driven by automation (the address asked for `script`): the game moves only
 // through the commands, as under --script, and not in real time between them.
 bool g_scripted = false;
+// The automation command whose frames are being stepped; the game's own
+// real-time frames wait until it has answered.
+std::unique_ptr<app::Automation::Running> g_command;
+// How much of an animation frame a command's frames may take: the page stays
+// responsive, and a script still runs several times faster than real time.
+constexpr double kCommandSliceMs = 12;
 
 void Report(const std::string& phase, const std::string& detail = "") {
     EM_ASM({ if (Module.onGameState) Module.onGameState(UTF8ToString($0), UTF8ToString($1)); }, phase.c_str(),
@@ -45,15 +53,42 @@ void RecordFrame(double milliseconds) {
     first = false;
 }
 
+void StopGame() {
+    emscripten_cancel_main_loop();
+    g_command.reset();
+    g_game.reset();
+    Report("stopped");
+}
+
+// Hands a command's answer (JSON text) to the page's waiting `tapstory(line)`.
+void Answer(const std::string& json) {
+    if (g_game && (g_game->automation().quitRequested() || !g_game->app().running())) StopGame();
+    engine::PersistentFolder::SyncIfWritten();
+    EM_ASM({ Module.tapstoryAnswer(UTF8ToString($0)); }, json.c_str());
+}
+
+std::string Dump(const nlohmann::ordered_json& answer) {
+    return answer.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+// Steps the command under way for a slice of this animation frame; answers once it has ended.
+void AdvanceCommand() {
+    const double until = emscripten_get_now() + kCommandSliceMs;
+    if (!g_command->Advance([until] { return emscripten_get_now() < until; })) return;
+    const std::string answer = Dump(g_command->Answer());
+    g_command.reset();
+    Answer(answer);
+}
+
 void Frame(void*) {
     // The last frame's writes reach IndexedDB before the next frame is drawn,
     // so a closed or killed tab loses at most one frame.
     if (engine::PersistentFolder::Syncing()) return;
     const double start = emscripten_get_now();
-    if (g_game && !g_scripted && !g_game->Frame()) {
-        emscripten_cancel_main_loop();
-        g_game.reset();
-        Report("stopped");
+    if (g_command) {
+        AdvanceCommand();
+    } else if (g_game && !g_scripted && !g_game->Frame()) {
+        StopGame();
     }
     engine::PersistentFolder::SyncIfWritten();
     RecordFrame(emscripten_get_now() - start);
@@ -76,22 +111,19 @@ void StartGame(bool, const std::string&) {
 
 extern "C" {
 
-// One automation command; its JSON answer (null for a blank or comment line).
-EMSCRIPTEN_KEEPALIVE const char* tapstory_command(const char* line) {
-    static std::string answer;
-    if (!g_game) {
-        answer = R"({"cmd": null, "ok": false, "error": "the game is not running"})";
-        return answer.c_str();
-    }
-    auto result = g_game->automation().RunLine(line ? line : "");
-    answer = result ? result->dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) : "null";
-    if (g_game->automation().quitRequested() || !g_game->app().running()) {
-        emscripten_cancel_main_loop();
-        g_game.reset();
-        Report("stopped");
-    }
-    engine::PersistentFolder::SyncIfWritten();
-    return answer.c_str();
+// Starts one automation command; the page hears its JSON answer (null for a
+// blank or comment line) through Module.tapstoryAnswer: at once for a command
+// without frames, else once its frames have been stepped. One at a time: the
+// page's `tapstory(line)` queues them.
+EMSCRIPTEN_KEEPALIVE void tapstory_command(const char* line) {
+    if (!g_game) return Answer(R"({"cmd": null, "ok": false, "error": "the game is not running"})");
+    if (g_command) return Answer(R"({"cmd": null, "ok": false, "error": "another command is still running"})");
+    g_command = g_game->automation().Start(line ? line : "");
+    if (!g_command) return Answer("null");
+    if (!g_command->ended()) return;  // its frames start at the next animation frame
+    const std::string answer = Dump(g_command->Answer());
+    g_command.reset();
+    Answer(answer);
 }
 
 // The wasm heap's size in bytes (the benchmark's memory figure).

@@ -71,9 +71,13 @@ std::optional<fs::path> Resources::Resolve(std::string_view path, std::initializ
 std::optional<std::string> Resources::ReadText(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    // Read in large blocks: copying the stream buffer goes character by character, which in the
+    // browser build (where every such call may throw through JavaScript) made up a third of the start.
+    std::string text;
+    char block[64 * 1024];
+    while (in.read(block, sizeof block) || in.gcount() > 0) text.append(block, static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) return std::nullopt;
+    return text;
 }
 
 std::vector<std::string> Resources::List(std::string_view folder, std::string_view extension) {

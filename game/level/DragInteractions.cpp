@@ -7,6 +7,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/foundation/Utility.h"
+#include "game/level/Interactions.h"
 #include "game/level/Level.h"
 #include "game/level/LevelLists.h"
 #include "game/level/LevelSound.h"
@@ -234,7 +235,8 @@ void HandleSwipe::Update() {
         isSwipe = false;
         startPoint = pointer.xy();
     } else if (engine::Input::GetMouseButton(0) && !(level && level->IsDragGame)) {
-        const bool moved = engine::Vec2::Distance(pointer.xy(), startPoint) > _swipeThreshold;
+        const bool moved =
+            engine::Vec2::Distance(pointer.xy(), startPoint) / ScreenPixelsPerReferencePixel() > _swipeThreshold;
         if (isSwipe && moved) {
             if (engine::Camera* cam = engine::Camera::main()) {
                 const engine::Vec3 world = cam->ScreenToWorldPoint({pointer.x, pointer.y, 0});

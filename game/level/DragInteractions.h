@@ -55,7 +55,7 @@ private:
 
 class HandleSwipe : public engine::Component {
 public:
-    float _swipeThreshold = 8.0f;
+    float _swipeThreshold = 8.0f;  // reference pixels from the press before rubbing counts
     std::shared_ptr<engine::Sprite> newSprite;
     engine::Vec2 startPoint, endPoint;
     bool isSwipe = false;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -26,12 +27,18 @@ Level* CurrentLevel() {
     return gc ? gc->CurrentLevel() : nullptr;
 }
 
-namespace {
-engine::Vec2 PointerScreen() {
-    const engine::Vec3 p = engine::Input::mousePosition();
-    return {p.x, p.y};
+float ScreenPixelsPerReferencePixel() {
+    const GameController* gc = GameController::Instance();
+    if (const engine::ui::CanvasScaler* scaler = gc ? gc->_canvasScaler.get() : nullptr)
+        return scaler->ScaleFor(static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()));
+    // No interface canvas (a level on its own): by width, as on a phone.
+    return engine::Screen::width() > 0 ? static_cast<float>(engine::Screen::width()) / 1080.0f : 1.0f;
 }
-}  // namespace
+
+engine::Vec2 PointerReference() {
+    const engine::Vec3 p = engine::Input::mousePosition();
+    return engine::Vec2{p.x, p.y} / ScreenPixelsPerReferencePixel();
+}
 
 // ------------------------------------------------------------------ OnTap
 
@@ -66,7 +73,7 @@ void OnTap::OnPointerDown(const engine::PointerEvent& e) { startTouchPosition = 
 void OnTap::OnPointerUp(const engine::PointerEvent& e) {
     Level* level = CurrentLevel();
     if (Utility::CheckTouchUI() || hasTap || (level && (level->IsWin() || level->IsLose()))) return;
-    const float distance = engine::Vec2::Distance(startTouchPosition, e.position);
+    const float distance = engine::Vec2::Distance(startTouchPosition, e.position) / ScreenPixelsPerReferencePixel();
     engine::Log::Debug(engine::Str(distance));
     if (distance > swipeThreshold) {
         engine::Log::Debug("Vuốt dài, không nhận tap.");
@@ -225,14 +232,14 @@ void SwipeDetector::PlayAnimation() {
 void SwipeDetector::Update() {
     if (Utility::CheckTouchUI()) return;
     if (engine::Input::GetMouseButtonDown(0)) {
-        startPos = PointerScreen();
+        startPos = PointerReference();
         isTouchingObject = false;
         if (engine::Camera* cam = engine::Camera::main())
-            if (auto hit = engine::Physics2D::GetRayIntersection(cam->ScreenPointToRay(startPos)))
+            if (auto hit = engine::Physics2D::GetRayIntersection(cam->ScreenPointToRay(engine::Input::mousePosition().xy())))
                 isTouchingObject = &hit->collider->gameObject() == &gameObject();
     }
     if (engine::Input::GetMouseButtonUp(0) && isTouchingObject) {
-        const engine::Vec2 d = PointerScreen() - startPos;
+        const engine::Vec2 d = PointerReference() - startPos;
         if (d.Length() <= 50.0f) {
             Nudge(d);
             return;
@@ -311,14 +318,14 @@ void InputManager::Update() {
     const double now = engine::Time::unscaledTime();
     if (engine::Input::GetMouseButtonDown(0)) {
         initialWorldFingerDown = MousePosToWorld();
-        fingerDown = fingerUp = PointerScreen();
+        fingerDown = fingerUp = PointerReference();
         fingerDownTime = now;
         OnPressDown.Invoke();
         return;
     }
     if (engine::Input::GetMouseButton(0)) {
         runtimeWorldFingerDown = MousePosToWorld();
-        fingerDown = PointerScreen();
+        fingerDown = PointerReference();
         fingerUpTime = now;
         OnPressHold.Invoke();
         if (now - fingerDownTime > timeThreshold) return;

@@ -12,6 +12,13 @@ class Level;
 // The level being played, or null.
 Level* CurrentLevel();
 
+// Screen pixels per pixel of the 1080 x 1920 screen the levels are laid out on (the interface
+// canvas's scale). Gesture lengths and thresholds are in those reference pixels, so a flick or a
+// slide counts the same on every window size and pixel density.
+float ScreenPixelsPerReferencePixel();
+// The pointer in reference pixels.
+engine::Vec2 PointerReference();
+
 class OnTap : public engine::Component {
 public:
     float shakeDuration = 0.1f;
@@ -26,9 +33,9 @@ public:
     engine::EventList acTion;
     engine::Ref<engine::TweenAnimation> dot;
     bool TapTweenAnimation = false;
-    engine::Vec2 startTouchPosition;
+    engine::Vec2 startTouchPosition;  // screen pixels
     float swipe = 30.0f;
-    float swipeThreshold = 30.0f;
+    float swipeThreshold = 30.0f;  // reference pixels of slide that still count as a tap
 
     void CallWin();
 
@@ -65,11 +72,12 @@ protected:
 class SwipeDetector : public engine::Component {
 public:
     bool Right = false, Left = false, Up = false, Down = false;
+    // A swipe is longer than 50 reference pixels.
     // How far, in world units, a swipe the object does not take (too short, or
     // the wrong way) nudges it along the finger before it springs back; a tap
     // or a tiny slide wobbles it instead. 0 keeps such swipes silent.
     float nudge = 0.0f;
-    engine::Vec2 startPos;
+    engine::Vec2 startPos;  // reference pixels
     bool isTouchingObject = false;
     bool isNudging = false;
     engine::Ref<engine::TweenAnimation> Animation;
@@ -87,10 +95,10 @@ private:
 
 class InputManager : public engine::Component {
 public:
-    float swipeThreshold = 10.0f;
+    float swipeThreshold = 10.0f;  // reference pixels in one frame make a flick
     float timeThreshold = 0.3f;
     engine::EventList OnSwipeLeft, OnSwipeRight, OnSwipeUp, OnSwipeDown, OnPressDown, OnPressHold, OnPressUp;
-    engine::Vec2 fingerDown, fingerUp;
+    engine::Vec2 fingerDown, fingerUp;  // reference pixels
     double fingerDownTime = 0, fingerUpTime = 0;
     engine::Vec3 initialWorldFingerDown, runtimeWorldFingerDown;
 

@@ -23,10 +23,12 @@ let suite;
 test.before(async () => { suite = await startSuite(); });
 test.after(async () => { await suite.close(); });
 
-async function replay(n) {
-  // The phone's own scale: a flick's speed is reckoned in screen pixels, and at scale 1 the
-  // replays of levels 18 and 33 fall short of it.
-  const context = await suite.newPhone({ deviceScaleFactor: Number(process.env.TAPSTORY_WEB_SCALE || 3) });
+// The flick levels play again at scale 1: a flick is measured in the layout's pixels, not the
+// screen's, so it must win whatever the pixel density.
+const FLICKS_AT_SCALE_1 = [18, 33].filter((n) => levels.includes(n));
+
+async function replay(n, scale) {
+  const context = await suite.newPhone({ deviceScaleFactor: scale });
   try {
     const page = await openGame(context, suite.origin, { script: "", level: n, seed: 7 });
     const lines = fs.readFileSync(path.join(LEVELS, `Level_${n}.play`), "utf8").split("\n");
@@ -45,11 +47,12 @@ async function replay(n) {
 
 test("every level's winning replay wins it in the browser", async (t) => {
   assert.ok(levels.length >= (process.env.TAPSTORY_WEB_LEVELS ? 1 : 50), `the replays are found (${levels.length})`);
-  const queue = [...levels];
+  const scale = Number(process.env.TAPSTORY_WEB_SCALE || 3);
+  const queue = [...levels.map((n) => ({ n, scale })), ...FLICKS_AT_SCALE_1.map((n) => ({ n, scale: 1 }))];
   const failures = [];
   await Promise.all(Array.from({ length: PARALLEL }, async () => {
-    for (let n; (n = queue.shift()) !== undefined;) {
-      await replay(n).catch((e) => failures.push(`level ${n}: ${e.message}`));
+    for (let job; (job = queue.shift()) !== undefined;) {
+      await replay(job.n, job.scale).catch((e) => failures.push(`level ${job.n} at scale ${job.scale}: ${e.message}`));
     }
   }));
   assert.deepStrictEqual(failures, []);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/level/DragInteractions.h"
 #include "game/level/Interactions.h"
@@ -235,4 +236,38 @@ TEST_F(InteractionsTest, FlicksFireOnlyWithinTheirTimeWindow) {
     MoveTo(p + engine::Vec2{40, 0});
     EXPECT_EQ(right, 1) << "no flick later than 0.3 s after the press";
     Release(p);
+}
+
+// Gesture lengths are in pixels of the 1080 x 1920 layout: the same flick or swipe, as a share of
+// the screen, counts the same in a small window, at a phone's scale 1 and at its scale 3.
+TEST_F(InteractionsTest, FlicksAndSwipesCountTheSameAtEveryScreenSize) {
+    const int width = engine::Screen::width(), height = engine::Screen::height();
+    for (const auto& [w, h] : {std::pair{1080, 1920}, std::pair{360, 640}, std::pair{1170, 2080}}) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        engine::Screen::SetSize(w, h);
+        const float scale = static_cast<float>(w) / 1080.0f;
+
+        engine::SceneObject* o = scene().CreateObject("Flicks");
+        auto* im = o->AddComponent<InputManager>();
+        int up = 0;
+        im->OnSwipeUp.AddListener([&] { ++up; });
+        const engine::Vec2 p{w / 2.0f, h / 3.0f};
+        Press(p);
+        MoveTo(p + engine::Vec2{0, 8 * scale});
+        EXPECT_EQ(up, 0) << "8 of the layout's pixels in a frame is a slow drag";
+        MoveTo(p + engine::Vec2{0, 8 * scale + 12 * scale});
+        EXPECT_EQ(up, 1) << "12 is a flick";
+        Release(p);
+        scene().DestroyImmediate(o);
+
+        Load(7);
+        const engine::Vec2 c = At("Carrot");
+        Drag(c, c + engine::Vec2{-48 * scale, 0});
+        Seconds(0.5f);
+        EXPECT_FALSE(level()->IsWin()) << "48 of the layout's pixels is too short a swipe";
+        Drag(c, c + engine::Vec2{-54 * scale, 0});
+        Seconds(0.5f);
+        EXPECT_TRUE(level()->IsWin());
+    }
+    engine::Screen::SetSize(width, height);
 }
