@@ -11,6 +11,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
+#include "tests/support/BuildPaths.h"
 
 namespace testsupport {
 

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+// Most children are the game's own binary: TAPSTORY_BINARY.
+#include "tests/support/BuildPaths.h"
+
 namespace testsupport {
 
 struct ProcessResult {

@@ -22,7 +22,8 @@ const LEVELS = 17;
 async function startChromium(profile) {
   const child = spawn(CHROMIUM, ["--headless=new", "--remote-debugging-port=0", `--user-data-dir=${profile}`,
     "--no-first-run", "--no-default-browser-check", "--no-sandbox", "--enable-unsafe-swiftshader", "about:blank"],
-  { stdio: ["ignore", "ignore", "pipe"] });
+  // In a process group of its own, so that what the browser leaves behind can be ended with it.
+  { stdio: ["ignore", "ignore", "pipe"], detached: true });
   const endpoint = await new Promise((resolve, reject) => {
     let text = "";
     const timer = setTimeout(() => reject(new Error("Chromium did not start: " + text)), DEADLINE);
@@ -39,7 +40,12 @@ async function startChromium(profile) {
 
 function killed(child) {
   return new Promise((resolve) => {
-    child.on("exit", resolve);
+    child.on("exit", () => {
+      // The browser is gone; its helpers (renderer, GPU, crash handler) would keep writing into
+      // the profile a little longer as they notice, so they go too.
+      try { process.kill(-child.pid, "SIGKILL"); } catch {}
+      resolve();
+    });
     child.kill("SIGKILL");
   });
 }
@@ -96,6 +102,7 @@ test("a browser killed just after a win keeps all but the last frame", async () 
       expected = safe.length ? safe[safe.length - 1] : before;
     }
   } finally {
-    fs.rmSync(profile, { recursive: true, force: true });
+    // The killed browser's own children may still be writing into the profile as they exit.
+    fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 250 });
   }
 });

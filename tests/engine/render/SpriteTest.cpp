@@ -6,6 +6,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "tests/engine/render/RenderFixture.h"
+#include "tests/support/BuildPaths.h"
 
 namespace {
 
