@@ -55,6 +55,8 @@ Orders OrdersOf(const engine::SceneObject& level, const engine::SceneObject& sce
 }  // namespace
 
 TEST_F(LevelScenesTest, SceneryIsPicturesDrawnUnderEverythingTouchable) {
+    // The shipped levels, not the test fixtures that stand in for some of them in other tests.
+    engine::Resources::Configure({}, engine::Resources::DefaultAssetsDir());
     int withScenery = 0;
     for (int n = 1; n <= 50; ++n) {
         const std::string path = "Levels/Level_" + std::to_string(n);
@@ -64,7 +66,10 @@ TEST_F(LevelScenesTest, SceneryIsPicturesDrawnUnderEverythingTouchable) {
         auto level = engine::Templates::Build(path, &error);
         ASSERT_NE(level, nullptr) << error;
         const engine::SceneObject* scenery = level->FindChild("Scenery");
-        if (!scenery) continue;
+        if (!scenery) {
+            ADD_FAILURE() << "no Scenery group: its decor would go unchecked";
+            continue;
+        }
         ++withScenery;
         EXPECT_EQ(NotPictures(*scenery), "");
         const Orders orders = OrdersOf(*level, *scenery);
