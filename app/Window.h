@@ -32,6 +32,11 @@ class WindowGame {
 public:
     // Opens the window and starts the game; null (with `error`) when either fails.
     static std::unique_ptr<WindowGame> Open(const Options& options, std::string* error);
+    // Opens the window only: the game is started in pieces (GameApp::ShowLoadingScreen and
+    // ContinueStart), the loading screen drawn before the rest is built.
+    static std::unique_ptr<WindowGame> OpenForStartInPieces(const Options& options, std::string* error);
+    // Draws the game's loading screen alone, the first piece of the start.
+    bool ShowLoadingScreen(std::string* error);
     ~WindowGame();
     // The window's events and one frame; false once the game has stopped.
     bool Frame();
