@@ -278,18 +278,6 @@ struct WindowGame::Parts {
         : window(std::move(w)), app(options), automation(app), run(window.window, app.options()) {}
 };
 
-std::unique_ptr<WindowGame> WindowGame::Open(const Options& options, std::string* error) {
-    auto window = app::Open(false);
-    if (!window) {
-        *error = "no window could open";
-        return nullptr;
-    }
-    std::unique_ptr<WindowGame> game(new WindowGame);
-    game->parts_ = std::make_unique<Parts>(std::move(*window), options);
-    if (!game->parts_->app.Start(error)) return nullptr;
-    return game;
-}
-
 std::unique_ptr<WindowGame> WindowGame::OpenForStartInPieces(const Options& options, std::string* error) {
     auto window = app::Open(false);
     if (!window) {
