@@ -150,6 +150,11 @@ FrameSteps& FrameSteps::Frames(long long count) {
     return *this;
 }
 
+FrameSteps& FrameSteps::Pieces(Piece piece) {
+    steps_.push_back({nullptr, 0, std::move(piece)});
+    return *this;
+}
+
 void FrameSteps::RunActions(GameApp& app, CommandResult& result) {
     while (!steps_.empty() && steps_.front().action && app.running()) {
         Action action = std::move(steps_.front().action);
@@ -162,9 +167,14 @@ void FrameSteps::RunActions(GameApp& app, CommandResult& result) {
 bool FrameSteps::StepOne(GameApp& app, CommandResult& result) {
     RunActions(app, result);
     if (steps_.empty()) return false;
-    // Whole frames of 1/60 s.
-    app.engine().Step(engine::Engine::kFixedDelta);
-    if (--steps_.front().frames == 0) steps_.pop_front();
+    if (steps_.front().piece) {
+        if (steps_.front().piece(result)) steps_.pop_front();
+        if (!app.running()) steps_.clear();
+    } else {
+        // Whole frames of 1/60 s.
+        app.engine().Step(engine::Engine::kFixedDelta);
+        if (--steps_.front().frames == 0) steps_.pop_front();
+    }
     // What follows the frame up to the next one belongs to this step, so that false means ended.
     RunActions(app, result);
     return !steps_.empty();
@@ -228,14 +238,42 @@ std::unique_ptr<Automation::Running> Automation::Start(const std::string& rawLin
         if (const auto lost = app_.Stop(); !lost.empty())
             r = CommandResult::Fail("changes that never reached the store were lost: " + QuotedList(lost));
     } else if (cmd == "restart") {
-        std::string error;
-        if (!app_.Restart(&error)) r = CommandResult::Fail("restart failed: " + error);
+        r = Restart();
     } else if (auto it = handlers_.find(cmd); it != handlers_.end()) {
         r = it->second(app_, args);
     } else {
         r = CommandResult::Fail("unknown command '" + cmd + "'");
     }
     return running;
+}
+
+CommandResult Automation::Restart() {
+    std::string error;
+    if (!restartInPieces_) {
+        if (!app_.Restart(&error)) return CommandResult::Fail("restart failed: " + error);
+        return {};
+    }
+    // The same stop and start as GameApp::Restart, the start a piece a step.
+    const std::vector<std::string> lost = app_.Stop();
+    if (!app_.ShowLoadingScreen(&error)) return CommandResult::Fail("restart failed: " + error);
+    CommandResult r;
+    r.frames.Pieces([this, lost](CommandResult& result) {
+        std::string failure;
+        switch (app_.ContinueStart(0, &failure)) {
+            case GameApp::Starting::UnderWay: return false;
+            case GameApp::Starting::Failed:
+                result.ok = false;
+                result.error = "restart failed: " + failure;
+                return true;
+            case GameApp::Starting::Done: break;
+        }
+        if (!lost.empty()) {
+            result.ok = false;
+            result.error = "restart failed: changes that never reached the store were lost: " + QuotedList(lost);
+        }
+        return true;
+    });
+    return r;
 }
 
 Json Automation::Running::Answer() {

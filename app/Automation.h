@@ -30,6 +30,10 @@ public:
     using Action = std::function<void(CommandResult&)>;
     FrameSteps& Do(Action action);
     FrameSteps& Frames(long long count);
+    // Work in pieces between frames: run once a step, without a frame, until it says it is
+    // done (true). Under --script the pieces follow one another at once.
+    using Piece = std::function<bool(CommandResult&)>;
+    FrameSteps& Pieces(Piece piece);
     bool done() const { return steps_.empty(); }
     // Runs the actions up to the next frame, steps it, and runs the actions after it; false once
     // nothing is left. A game that stopped ends the list.
@@ -40,7 +44,8 @@ private:
 
     struct Step {
         Action action;          // or, without one,
-        long long frames = 0;  // so many frames
+        long long frames = 0;   // so many frames,
+        Piece piece;            // or pieces of work
     };
     std::deque<Step> steps_;
 };
@@ -86,11 +91,17 @@ public:
 
     bool quitRequested() const { return quit_; }
     void RequestQuit() { quit_ = true; }
+    // `restart` starts the game again in pieces (GameApp::ContinueStart), one a step, for a
+    // driver that must not hold its thread (the browser's page); else all at once.
+    void RestartInPieces(bool inPieces) { restartInPieces_ = inPieces; }
 
 private:
+    CommandResult Restart();
+
     GameApp& app_;
     std::map<std::string, Handler> handlers_;
     bool quit_ = false;
+    bool restartInPieces_ = false;
 };
 
 }  // namespace app

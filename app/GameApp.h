@@ -33,6 +33,19 @@ public:
     std::vector<std::string> Stop();
     // False with `error` when the new start fails, or when the stop lost changes (the game still runs).
     bool Restart(std::string* error);
+
+    // The same start in pieces, for a caller that must not hold its thread for long (the
+    // browser's page). ShowLoadingScreen makes the engine and puts the game scene's loading
+    // screen alone on it (its camera, its canvas and the screen), ready to be drawn, without
+    // opening the store or stepping a frame. Each ContinueStart then does the next pieces for
+    // about `milliseconds`: the store, the later layers, the scene's files one by one, its
+    // screens one by one, the scene put together in place of the loading screen alone, the
+    // start level, and with a script the frames up to it. The game that comes out is the one
+    // Start makes, frame for frame.
+    bool ShowLoadingScreen(std::string* error);
+    enum class Starting { UnderWay, Done, Failed };
+    Starting ContinueStart(double milliseconds, std::string* error);
+    bool starting() const { return stage_ != Stage::Idle; }
     // Whether any stop of this run lost changes: the run then exits with status 1.
     bool lostWrites() const { return lostWrites_; }
     void WaitForStartLevel();
@@ -57,7 +70,28 @@ public:
         return std::static_pointer_cast<T>(p);
     }
 
+    // What ShowLoadingScreen puts on screen of the game scene.
+    static constexpr const char* kLoadingScreenParts[] = {"Main Camera", "Canvas/LoadingScreen"};
+
 private:
+    void Configure();
+    bool OpenStore(std::string* error);
+    void MakeEngine();
+    void InstallLayers();
+    bool BuildGameScene(std::string* error);
+    bool CheckStartLevel(std::string* error);
+    // One piece of a start in pieces.
+    Starting StartPiece(std::string* error);
+    bool startLevelOnScreen();
+    static constexpr int kMaxStartLevelFrames = 15 * 60;
+
+    enum class Stage { Idle, Store, Layers, Files, Screens, Scene, Level, WaitForLevel };
+    Stage stage_ = Stage::Idle;
+    std::vector<std::string> filesToRead_, screensToBuild_;
+    std::size_t filesRead_ = 0;
+    int framesWaited_ = 0;
+    engine::Ref<engine::SceneObject> loadingScreenAlone_;
+
     Options options_;
     std::unique_ptr<engine::KeyValueStore> store_;
     std::unique_ptr<engine::Engine> engine_;

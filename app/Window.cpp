@@ -100,6 +100,19 @@ public:
 
     bool anyFailed() const { return anyFailed_; }
 
+    // The window's events (a new size, say) without a frame.
+    void HandleEvents(GameApp& app) {
+        for (SDL_Event e; SDL_PollEvent(&e);) Handle(app, e);
+    }
+
+    void Redraw(GameApp& app) {
+        if (!app.running() || !g_backend) return;
+        if (auto* draw = engine::DrawSystem::Of(app.engine())) {
+            draw->Render(*g_backend);
+            g_backend->Present();
+        }
+    }
+
 private:
     void CapFrameRate(Uint64 frameStart, Uint64 frequency) {
         const int fps = engine::Time::targetFrameRate();
@@ -110,14 +123,6 @@ private:
             if (spent >= frame) return;
             const double left = frame - spent;
             if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000));
-        }
-    }
-
-    void Redraw(GameApp& app) {
-        if (!app.running() || !g_backend) return;
-        if (auto* draw = engine::DrawSystem::Of(app.engine())) {
-            draw->Render(*g_backend);
-            g_backend->Present();
         }
     }
 
@@ -273,7 +278,7 @@ struct WindowGame::Parts {
         : window(std::move(w)), app(options), automation(app), run(window.window, app.options()) {}
 };
 
-std::unique_ptr<WindowGame> WindowGame::Open(const Options& options, std::string* error) {
+std::unique_ptr<WindowGame> WindowGame::OpenForStartInPieces(const Options& options, std::string* error) {
     auto window = app::Open(false);
     if (!window) {
         *error = "no window could open";
@@ -281,8 +286,14 @@ std::unique_ptr<WindowGame> WindowGame::Open(const Options& options, std::string
     }
     std::unique_ptr<WindowGame> game(new WindowGame);
     game->parts_ = std::make_unique<Parts>(std::move(*window), options);
-    if (!game->parts_->app.Start(error)) return nullptr;
     return game;
+}
+
+bool WindowGame::ShowLoadingScreen(std::string* error) {
+    if (!parts_->app.ShowLoadingScreen(error)) return false;
+    parts_->run.HandleEvents(parts_->app);
+    parts_->run.Redraw(parts_->app);
+    return true;
 }
 
 WindowGame::~WindowGame() {

@@ -30,8 +30,12 @@ class Automation;
 // calls Frame at each of its animation frames instead of a loop that blocks.
 class WindowGame {
 public:
-    // Opens the window and starts the game; null (with `error`) when either fails.
-    static std::unique_ptr<WindowGame> Open(const Options& options, std::string* error);
+    // Opens the window; null (with `error`) when none can open. The game is then started in
+    // pieces (ShowLoadingScreen, then GameApp::ContinueStart), the loading screen drawn before
+    // the rest is built.
+    static std::unique_ptr<WindowGame> OpenForStartInPieces(const Options& options, std::string* error);
+    // Draws the game's loading screen alone, the first piece of the start.
+    bool ShowLoadingScreen(std::string* error);
     ~WindowGame();
     // The window's events and one frame; false once the game has stopped.
     bool Frame();

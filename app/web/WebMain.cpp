@@ -1,10 +1,11 @@
 // tapstory in a browser. The page's address gives the flags (see index.html);
 // the data folder is loaded from IndexedDB before the game starts; then the
 // browser calls one frame per animation frame, and the frame loop never
-// blocks its main thread. The page's `tapstory(line)` runs one automation
-// command and answers with its JSON, as a line of `--script` would; a command's
-// frames are stepped across animation frames, a slice of each, so a long
-// `wait` never holds the page.
+// blocks its main thread. The first animation frame draws the loading screen
+// alone; the rest of the game is built in the ones after it, a slice of each.
+// The page's `tapstory(line)` runs one automation command and answers with its
+// JSON, as a line of `--script` would; a command's frames are stepped across
+// animation frames, a slice of each, so a long `wait` never holds the page.
 #include <emscripten.h>
 #include <emscripten/heap.h>
 
@@ -34,6 +35,8 @@ std::unique_ptr<app::Automation::Running> g_command;
 // How much of an animation frame a command's frames may take: the page stays
 // responsive, and a script still runs several times faster than real time.
 constexpr double kCommandSliceMs = 12;
+// The start in pieces: the loading screen is on screen, the rest is being built.
+bool g_starting = false;
 
 void Report(const std::string& phase, const std::string& detail = "") {
     EM_ASM({ if (Module.onGameState) Module.onGameState(UTF8ToString($0), UTF8ToString($1)); }, phase.c_str(),
@@ -80,12 +83,42 @@ void AdvanceCommand() {
     Answer(answer);
 }
 
+void FailStart(const std::string& error) {
+    emscripten_cancel_main_loop();
+    g_starting = false;
+    g_game.reset();
+    std::cerr << "tapstory: " << error << "\n";
+    Report("failed", error);
+}
+
+// One slice of the start; the page hears "running" once the game is up.
+void ContinueStart() {
+    std::string error;
+    switch (g_game->app().ContinueStart(kCommandSliceMs, &error)) {
+        case app::GameApp::Starting::UnderWay: return;
+        case app::GameApp::Starting::Failed: return FailStart(error);
+        case app::GameApp::Starting::Done:
+            g_starting = false;
+            Report("running");
+            return;
+    }
+}
+
 void Frame(void*) {
     // The last frame's writes reach IndexedDB before the next frame is drawn,
     // so a closed or killed tab loses at most one frame.
     if (engine::PersistentFolder::Syncing()) return;
     const double start = emscripten_get_now();
-    if (g_command) {
+    if (g_starting) {
+        if (g_game->app().starting()) {
+            ContinueStart();
+        } else {
+            // The first frame: the page shows the canvas, and the loading screen is drawn on it.
+            Report("starting");
+            std::string error;
+            if (!g_game->ShowLoadingScreen(&error)) return FailStart(error);
+        }
+    } else if (g_command) {
         AdvanceCommand();
     } else if (g_game && !g_scripted && !g_game->Frame()) {
         StopGame();
@@ -96,13 +129,15 @@ void Frame(void*) {
 
 void StartGame(bool, const std::string&) {
     std::string error;
-    g_game = app::WindowGame::Open(g_options, &error);
+    g_game = app::WindowGame::OpenForStartInPieces(g_options, &error);
     if (!g_game) {
         std::cerr << "tapstory: " << error << "\n";
         Report("failed", error);
         return;
     }
-    Report("running");
+    g_starting = true;
+    // A `restart` builds the game again over animation frames too.
+    g_game->automation().RestartInPieces(true);
     // 0 frames per second: the browser's animation frames pace the loop.
     emscripten_set_main_loop_arg(Frame, nullptr, 0, 0);
 }
@@ -116,7 +151,7 @@ extern "C" {
 // without frames, else once its frames have been stepped. One at a time: the
 // page's `tapstory(line)` queues them.
 EMSCRIPTEN_KEEPALIVE void tapstory_command(const char* line) {
-    if (!g_game) return Answer(R"({"cmd": null, "ok": false, "error": "the game is not running"})");
+    if (!g_game || g_starting) return Answer(R"({"cmd": null, "ok": false, "error": "the game is not running"})");
     if (g_command) return Answer(R"({"cmd": null, "ok": false, "error": "another command is still running"})");
     g_command = g_game->automation().Start(line ? line : "");
     if (!g_command) return Answer("null");
@@ -131,7 +166,7 @@ EMSCRIPTEN_KEEPALIVE double tapstory_memory_bytes() { return static_cast<double>
 
 // The page is being hidden or closed: what is stored goes to IndexedDB now.
 EMSCRIPTEN_KEEPALIVE void tapstory_page_hidden() {
-    if (g_game && g_game->app().running()) g_game->app().store().Save();
+    if (g_game && !g_starting && g_game->app().running() && !g_game->app().starting()) g_game->app().store().Save();
     engine::PersistentFolder::SyncIfWritten();
 }
 

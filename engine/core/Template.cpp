@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "engine/core/JsonDepth.h"
@@ -19,6 +20,8 @@ constexpr int kMaxNesting = 16;
 struct Cache {
     std::mutex mutex;
     std::map<std::string, std::shared_ptr<const Json>, std::less<>> files;
+    // Trees built ahead (Templates::Prebuild), each taken by the first build that nests its template.
+    std::multimap<std::string, std::shared_ptr<SceneObject>, std::less<>> prebuilt;
 };
 Cache& TheCache() {
     static Cache c;
@@ -192,8 +195,20 @@ private:
         return true;
     }
 
+    static std::shared_ptr<SceneObject> TakePrebuilt(const std::string& path) {
+        Cache& cache = TheCache();
+        std::lock_guard lock(cache.mutex);
+        auto it = cache.prebuilt.find(path);
+        if (it == cache.prebuilt.end()) return nullptr;
+        auto tree = std::move(it->second);
+        cache.prebuilt.erase(it);
+        return tree;
+    }
+
     static std::shared_ptr<SceneObject> BuildTemplate(const std::string& path, std::vector<std::string> chain,
                                                       std::string* error) {
+        if (chain.size() > 1)
+            if (auto tree = TakePrebuilt(path)) return tree;
         std::string loadError;
         auto json = Templates::LoadJson(path, &loadError);
         if (!json) {
@@ -271,6 +286,150 @@ SceneObject* Templates::Instantiate(Scene& scene, const std::string& path, Scene
 void Templates::ClearCache() {
     std::lock_guard lock(TheCache().mutex);
     TheCache().files.clear();
+    TheCache().prebuilt.clear();
+}
+
+namespace {
+
+// Reads a template file only as far as its root's "name" (its first key, as a rule), so that
+// picking a part of a big template does not parse every template it nests.
+class RootNameReader : public nlohmann::json_sax<Json> {
+public:
+    std::optional<std::string> name;
+
+    bool null() override { return Value(); }
+    bool boolean(bool) override { return Value(); }
+    bool number_integer(number_integer_t) override { return Value(); }
+    bool number_unsigned(number_unsigned_t) override { return Value(); }
+    bool number_float(number_float_t, const string_t&) override { return Value(); }
+    bool binary(binary_t&) override { return Value(); }
+    bool string(string_t& s) override {
+        if (depth_ == 1 && nameNext_) {
+            name = s;
+            return false;  // found: stop reading
+        }
+        return Value();
+    }
+    bool start_object(std::size_t) override { return Open(); }
+    bool start_array(std::size_t) override { return Open(); }
+    bool end_object() override { return Close(); }
+    bool end_array() override { return Close(); }
+    bool key(string_t& k) override {
+        nameNext_ = depth_ == 1 && k == "name";
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+    bool Value() { return !(depth_ == 1 && nameNext_); }  // a root name that is no text: stop
+    bool Open() {
+        if (!Value()) return false;
+        ++depth_;
+        return true;
+    }
+    bool Close() {
+        --depth_;
+        return depth_ > 0;  // past the root: no name
+    }
+    int depth_ = 0;
+    bool nameNext_ = false;
+};
+
+std::string TemplateRootName(const std::string& path) {
+    if (auto file = Resources::Resolve(path, {".json"}))
+        if (auto text = Resources::ReadText(*file)) {
+            RootNameReader reader;
+            Json::sax_parse(*text, &reader, Json::input_format_t::json, false, true);
+            if (reader.name) return *reader.name;
+        }
+    return "Object";
+}
+
+// The name an object of a template will have: its own, else that of the template it nests.
+std::string NameOf(const Json& node) {
+    if (node.contains("name") && node["name"].is_string()) return node["name"].get<std::string>();
+    if (node.contains("template") && node["template"].is_string())
+        return TemplateRootName(node["template"].get<std::string>());
+    return "Object";
+}
+
+// `node` with only the children on `paths` (each split into names), recursively; a node whose
+// path ends here keeps all its children.
+Json Pruned(const Json& node, const std::vector<std::vector<std::string>>& paths, std::size_t depth) {
+    for (const auto& p : paths)
+        if (p.size() == depth) return node;
+    if (!node.is_object() || !node.contains("children") || !node["children"].is_array()) return node;
+    Json out = node;
+    Json kept = Json::array();
+    for (const Json& child : node["children"]) {
+        const std::string name = child.is_object() ? NameOf(child) : std::string();
+        std::vector<std::vector<std::string>> below;
+        for (const auto& p : paths)
+            if (p.size() > depth && p[depth] == name) below.push_back(p);
+        if (!below.empty()) kept.push_back(Pruned(child, below, depth + 1));
+    }
+    out["children"] = std::move(kept);
+    return out;
+}
+
+void CollectNested(const Json& node, std::vector<std::string>& out) {
+    if (node.is_object()) {
+        if (node.contains("template") && node["template"].is_string()) {
+            const std::string path = node["template"].get<std::string>();
+            if (std::find(out.begin(), out.end(), path) == out.end()) out.push_back(path);
+        }
+        for (const auto& [key, value] : node.items())
+            if (key == "children") CollectNested(value, out);
+    } else if (node.is_array()) {
+        for (const Json& item : node) CollectNested(item, out);
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<SceneObject> Templates::BuildPart(const std::string& path, const std::vector<std::string>& objectPaths,
+                                                  std::string* error) {
+    std::string loadError;
+    auto json = LoadJson(path, &loadError);
+    if (!json) {
+        if (error) *error = loadError;
+        return nullptr;
+    }
+    std::vector<std::vector<std::string>> paths;
+    for (const std::string& p : objectPaths) {
+        std::vector<std::string> names;
+        for (std::size_t start = 0;;) {
+            const std::size_t slash = p.find('/', start);
+            names.push_back(p.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+            if (slash == std::string::npos) break;
+            start = slash + 1;
+        }
+        paths.push_back(std::move(names));
+    }
+    LoadContext ctx(path + ".json");
+    Builder b({path});
+    auto root = b.BuildRoot(Pruned(*json, paths, 0), ctx);
+    if (!root && error) *error = ctx.error();
+    return root;
+}
+
+std::vector<std::string> Templates::NestedIn(const Json& root) {
+    std::vector<std::string> out;
+    if (root.is_object() && root.contains("children")) CollectNested(root["children"], out);
+    return out;
+}
+
+bool Templates::Prebuild(const std::string& path) {
+    auto tree = Build(path);
+    if (!tree) return false;
+    std::lock_guard lock(TheCache().mutex);
+    TheCache().prebuilt.emplace(path, std::move(tree));
+    return true;
+}
+
+void Templates::DropPrebuilt() {
+    std::lock_guard lock(TheCache().mutex);
+    TheCache().prebuilt.clear();
 }
 
 bool FieldCodec<TemplateRef>::Read(const Json& j, TemplateRef& v, LoadContext& c) {

@@ -61,12 +61,7 @@ void GameController::InitLevel() {
 void GameController::Start() {
     engine::Input::setMultiTouchEnabled(false);
     engine::Time::setTargetFrameRate(60);
-    // Narrow phones fit the canvas by width, wide ones by height.
-    const float aspect = CurrentScreenAspect();
-    if (engine::ui::CanvasScaler* scaler = _canvasScaler.get()) {
-        if (aspect < 0.5f) scaler->SetMatchWidthOrHeight(0);
-        if (aspect > 0.5f) scaler->SetMatchWidthOrHeight(1);
-    }
+    if (engine::ui::CanvasScaler* scaler = _canvasScaler.get()) FitCanvasToScreen(*scaler, UICamera.get());
     UIController* ui = UIController::Existing();
     LoadingScreen* loading = ui ? ui->LoadingPopup.get() : nullptr;
     engine::Ref<GameController> self = ref<GameController>();
@@ -101,9 +96,16 @@ void GameController::OnLoadingComplete() {
     ui->OnStart();
 }
 
-float GameController::CurrentScreenAspect() const {
-    const engine::Camera* cam = UICamera.get();
-    return TaskUtil::Round(cam ? cam->aspect() : 1.0f, 2);
+namespace {
+float ScreenAspect(const engine::Camera* camera) { return TaskUtil::Round(camera ? camera->aspect() : 1.0f, 2); }
+}  // namespace
+
+float GameController::CurrentScreenAspect() const { return ScreenAspect(UICamera.get()); }
+
+void GameController::FitCanvasToScreen(engine::ui::CanvasScaler& scaler, const engine::Camera* camera) {
+    const float aspect = ScreenAspect(camera);
+    if (aspect < 0.5f) scaler.SetMatchWidthOrHeight(0);
+    if (aspect > 0.5f) scaler.SetMatchWidthOrHeight(1);
 }
 
 engine::Routine GameController::ConnectionWatch() {

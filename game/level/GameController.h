@@ -47,6 +47,8 @@ public:
     void ChangeState(GameState state) { _gameState = state; }
     bool IsState(GameState state) const { return _gameState == state; }
     float CurrentScreenAspect() const;
+    // Narrow phones fit the canvas by width, wide ones by height (at the start, by the camera's aspect).
+    static void FitCanvasToScreen(engine::ui::CanvasScaler& scaler, const engine::Camera* camera);
 
     void LoadLevel(int id, bool isPlayLevelAds);
     void DestroyLevel();

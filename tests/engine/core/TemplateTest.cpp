@@ -40,7 +40,9 @@ public:
     engine::TemplateRef spawn;
     engine::EventList onHit;
     int hits = 0;
+    static inline int made = 0;  // every probe ever constructed
 
+    Probe() { ++made; }
     void Hit() { ++hits; }
     void Add(int n) { count += n; }
 
@@ -266,4 +268,84 @@ TEST_F(TemplateTest, NewResourceFoldersAreNotAnsweredFromTheCache) {
     EXPECT_EQ(second->name(), "FromB");
     fs::remove_all(a);
     fs::remove_all(b);
+}
+
+namespace {
+// "Parts(Camera,Canvas(Loading(Bar)))": the names of a tree in order.
+std::string Outline(const engine::SceneObject& o) {
+    std::string s = o.name();
+    if (o.children().empty()) return s;
+    s += "(";
+    for (std::size_t i = 0; i < o.children().size(); ++i) s += (i ? "," : "") + Outline(*o.children()[i]);
+    return s + ")";
+}
+}  // namespace
+
+TEST_F(TemplateTest, APartKeepsTheObjectsNamedTheirParentsAndAllBelowThem) {
+    struct Case {
+        std::vector<std::string> paths;
+        std::string outline;  // empty: the part does not build
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"Camera", "Canvas/Loading"}, "Parts(Camera,Canvas(Loading(Bar)))", ""},
+        // An object nested from another template goes by that template's name.
+        {{"Camera", "Canvas/Tick"}, "Parts(Camera,Canvas(Tick(Mark)))", ""},
+        {{"Camera", "Canvas"}, "Parts(Camera,Canvas(Menu,Tick(Mark),Loading(Bar)))", ""},
+        {{"Camera", "Canvas/Nothing"}, "Parts(Camera,Canvas)", ""},
+        // What a kept object refers to must be kept too.
+        {{"Controller"}, "", "no object at path 'Canvas/Menu'"},
+        {{"Canvas/Loading"}, "", "no object at path 'Camera'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.paths));
+        std::string error;
+        auto part = engine::Templates::BuildPart("Fixtures/Parts", c.paths, &error);
+        if (c.outline.empty()) {
+            EXPECT_EQ(part, nullptr);
+            EXPECT_THAT(error, testing::HasSubstr(c.error));
+            continue;
+        }
+        ASSERT_NE(part, nullptr) << error;
+        EXPECT_EQ(Outline(*part), c.outline);
+    }
+    // References inside the part point into it, and the whole template still builds whole.
+    auto part = engine::Templates::BuildPart("Fixtures/Parts", {"Camera", "Canvas"});
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->FindChild("Canvas/Menu")->GetComponent<Probe>()->lid.get(), part->FindChild("Canvas/Loading"));
+    auto whole = engine::Templates::Build("Fixtures/Parts");
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(Outline(*whole), "Parts(Camera,Canvas(Menu,Tick(Mark),Loading(Bar)),Controller)");
+}
+
+TEST_F(TemplateTest, APrebuiltTreeIsTakenOnceByTheNextBuildThatNestsIt) {
+    EXPECT_EQ(engine::Templates::NestedIn(*engine::Templates::LoadJson("Fixtures/Gadget")),
+              std::vector<std::string>{"Fixtures/Tick"});
+    EXPECT_EQ(engine::Templates::NestedIn(*engine::Templates::LoadJson("Fixtures/Tick")), std::vector<std::string>{});
+    EXPECT_FALSE(engine::Templates::Prebuild("Fixtures/NoSuchTemplate"));
+
+    // Gadget holds four probes, two of them in its two nested ticks.
+    const int before = Probe::made;
+    ASSERT_TRUE(engine::Templates::Prebuild("Fixtures/Tick"));
+    EXPECT_EQ(Probe::made - before, 1);
+    auto first = engine::Templates::Build("Fixtures/Gadget");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(Probe::made - before, 4) << "one tick was taken, not built";
+    // The tree built ahead gets the overrides and keeps its own references, as one built in place.
+    Probe* tickA = first->FindChild("TickA")->GetComponent<Probe>();
+    EXPECT_EQ(tickA->title, "overridden");
+    EXPECT_EQ(tickA->other.get(), tickA);
+    EXPECT_FALSE(first->FindChild("TickA")->activeSelf());
+    EXPECT_EQ(first->FindChild("TickB")->GetComponent<Probe>()->title, "tick");
+    engine::SceneObject* attached = scene().Attach(std::move(first));
+    EXPECT_EQ(attached->FindChild("TickA/Mark")->id(), "fixture.tick.mark");
+
+    // It is taken once; a Build of the template itself builds anew; what is left is dropped.
+    ASSERT_TRUE(engine::Templates::Build("Fixtures/Gadget"));
+    EXPECT_EQ(Probe::made - before, 8);
+    ASSERT_TRUE(engine::Templates::Prebuild("Fixtures/Tick"));
+    ASSERT_TRUE(engine::Templates::Build("Fixtures/Tick"));
+    engine::Templates::DropPrebuilt();
+    ASSERT_TRUE(engine::Templates::Build("Fixtures/Gadget"));
+    EXPECT_EQ(Probe::made - before, 14);
 }
