@@ -249,6 +249,8 @@ void PhysicsWorld::BodySettingsChanged(SceneObject* o) {
 
 void PhysicsWorld::RemoveBody(Body& b) {
     for (auto& e : b.colliders) DestroyFixtures(b, e);
+    if (b.sensed) --sensedBodies_;
+    proxiesChanged_ = true;
     if (b.body) world_->DestroyBody(b.body);
     b.body = nullptr;
     bodyOf_.erase(b.object);
@@ -257,6 +259,7 @@ void PhysicsWorld::RemoveBody(Body& b) {
 
 void PhysicsWorld::DestroyFixtures(Body& b, ColliderEntry& e) {
     for (Proxy& p : e.fixtures) b.body->DestroyFixture(p.fixture);  // ends its contacts: ContactChanged
+    if (!e.fixtures.empty()) proxiesChanged_ = true;
     e.fixtures.clear();
     e.built = false;
 }
@@ -269,6 +272,7 @@ void PhysicsWorld::AddProxy(Body& b, ColliderEntry& e, b2Fixture* f) {
     p.fat = Widened(p.box, b2Vec2(0, 0));
     NoteMove(p);
     e.fixtures.push_back(p);
+    proxiesChanged_ = true;
     if (!b.sensed) boxWorldChanged_ = true;
 }
 
@@ -376,6 +380,7 @@ void PhysicsWorld::SyncBody(Body& b) {
         b.xfAngle = def.angle;
         b.type = type;
         b.simulated = simulated;
+        sensedBodies_ += static_cast<int>(sensed) - static_cast<int>(b.sensed);
         b.sensed = sensed;
         rebuildAll = true;
     } else if (type != b.type || simulated != b.simulated) {
@@ -390,6 +395,7 @@ void PhysicsWorld::SyncBody(Body& b) {
         b.body->SetEnabled(!sensed);
         b.type = type;
         b.simulated = simulated;
+        sensedBodies_ += static_cast<int>(sensed) - static_cast<int>(b.sensed);
         b.sensed = sensed;
         boxWorldChanged_ = true;
         rebuildAll = true;
@@ -512,7 +518,7 @@ struct PhysicsWorld::SweepEntry {
 
 // A fixture pair that touches this step.
 struct PhysicsWorld::Touch {
-    const Contact* contact;
+    Contact* contact;
     Collider2D* a;
     Collider2D* b;
 };
@@ -533,29 +539,39 @@ struct PhysicsWorld::Fresh {
 void PhysicsWorld::SenseTriggerPairs() {
     ++pass_;
     for (Pair& p : pairs_) p.sensed = 0;
-    sweep_.clear();
-    bool anySensed = false;
-    for (auto& bp : bodies_) {
-        Body& b = *bp;
-        if (!b.body) continue;
-        anySensed |= b.sensed;
-        for (auto& e : b.colliders)
-            for (Proxy& p : e.fixtures)
-                if (Usable(p.fat)) sweep_.push_back({p.fat.lowerBound.x, &p, &b, e.collider});
-    }
     moveCount_ = 0;
-    if (!anySensed) {
+    if (sensedBodies_ == 0) {
         contacts_.clear();
         return;
     }
-    std::sort(sweep_.begin(), sweep_.end(), [](const SweepEntry& x, const SweepEntry& y) {
+    const bool rebuilt = proxiesChanged_;
+    if (rebuilt) {
+        sweep_.clear();
+        for (auto& bp : bodies_)
+            for (auto& e : bp->colliders)
+                for (Proxy& p : e.fixtures) sweep_.push_back({0, &p, bp.get(), e.collider});
+        proxiesChanged_ = false;
+    }
+    for (SweepEntry& x : sweep_) {
+        // A box that is not one (NaN) goes last and meets nothing.
+        x.minX = Usable(x.proxy->fat) ? x.proxy->fat.lowerBound.x : std::numeric_limits<float>::infinity();
+    }
+    auto before = [](const SweepEntry& x, const SweepEntry& y) {
         return x.minX != y.minX ? x.minX < y.minX : x.proxy->serial < y.proxy->serial;
-    });
+    };
+    if (rebuilt) {
+        std::sort(sweep_.begin(), sweep_.end(), before);
+    } else {
+        // The boxes move little from frame to frame: last frame's order, mended.
+        for (std::size_t i = 1; i < sweep_.size(); ++i)
+            for (std::size_t j = i; j > 0 && before(sweep_[j], sweep_[j - 1]); --j) std::swap(sweep_[j], sweep_[j - 1]);
+    }
     touches_.clear();
     fresh_.clear();
     for (std::size_t i = 0; i < sweep_.size(); ++i) {
         const SweepEntry& x = sweep_[i];
         const b2AABB& fx = x.proxy->fat;
+        if (x.minX == std::numeric_limits<float>::infinity()) break;
         for (std::size_t j = i + 1; j < sweep_.size() && sweep_[j].minX <= fx.upperBound.x; ++j) {
             const SweepEntry& y = sweep_[j];
             if ((!x.body->sensed && !y.body->sensed) || x.body == y.body) continue;
@@ -569,9 +585,23 @@ void PhysicsWorld::SenseTriggerPairs() {
     });
     for (Fresh& f : fresh_) f.contact->stamp = nextStamp_++;
     std::erase_if(contacts_, [this](const auto& kv) { return kv.second.seen != pass_; });
-    std::sort(touches_.begin(), touches_.end(),
+    // Pairs already there count at once; new ones are made newest contact first.
+    beginning_.clear();
+    for (const Touch& t : touches_) {
+        Contact& c = *t.contact;
+        if (c.pairsVersion == pairsVersion_ && c.pair < pairs_.size() && !pairs_[c.pair].dead)
+            ++pairs_[c.pair].sensed;
+        else
+            beginning_.push_back(t);
+    }
+    std::sort(beginning_.begin(), beginning_.end(),
               [](const Touch& x, const Touch& y) { return x.contact->stamp > y.contact->stamp; });
-    for (const Touch& t : touches_) ++PairFor(t.a, t.b).sensed;
+    for (const Touch& t : beginning_) {
+        Pair& p = PairFor(t.a, t.b);
+        ++p.sensed;
+        t.contact->pair = static_cast<std::size_t>(&p - pairs_.data());
+        t.contact->pairsVersion = pairsVersion_;
+    }
 }
 
 void PhysicsWorld::SenseContact(const SweepEntry& x, const SweepEntry& y) {
@@ -594,8 +624,7 @@ void PhysicsWorld::SenseContact(const SweepEntry& x, const SweepEntry& y) {
     const bool xFirst = tx != ty ? tx > ty : px.serial < py.serial;
     const SweepEntry& a = xFirst ? x : y;
     const SweepEntry& b = xFirst ? y : x;
-    if (!b2TestOverlap(a.proxy->fixture->GetShape(), 0, b.proxy->fixture->GetShape(), 0, XfOf(*a.body),
-                       XfOf(*b.body)))
+    if (!b2TestOverlap(a.proxy->fixture->GetShape(), 0, b.proxy->fixture->GetShape(), 0, XfOf(*a.body), XfOf(*b.body)))
         return;
     touches_.push_back({&c, a.collider, b.collider});
 }
@@ -693,6 +722,7 @@ void PhysicsWorld::CompactPairs() {
     if (dispatching_ > 0) return;
     if (std::none_of(pairs_.begin(), pairs_.end(), [](const Pair& p) { return p.dead; })) return;
     std::erase_if(pairs_, [](const Pair& p) { return p.dead; });
+    ++pairsVersion_;
     pairIndex_.clear();
     for (std::size_t i = 0; i < pairs_.size(); ++i) pairIndex_[PairKey(pairs_[i].ra, pairs_[i].rb)] = i;
 }
@@ -803,6 +833,7 @@ std::vector<Collider2D*> PhysicsWorld::OverlapPointAll(Vec2 p) {
     world_->QueryAABB(&q, box);
     // Trigger bodies are not in Box2D's tree: their boxes are tested here.
     for (auto& bp : bodies_) {
+        if (sensedBodies_ == 0) break;
         if (!bp->sensed) continue;
         for (auto& e : bp->colliders)
             for (const Proxy& x : e.fixtures)

@@ -147,16 +147,22 @@ private:
     int dispatching_ = 0;
     // Our own pass over the trigger bodies' pairs (SenseTriggerPairs).
     struct Contact {
-        std::uint64_t stamp;  // creation order: later pairs enter first, as in Box2D's contact list
-        unsigned seen;        // the pass that last found its boxes overlapping
+        std::uint64_t stamp;   // creation order: later pairs enter first, as in Box2D's contact list
+        unsigned seen;         // the pass that last found its boxes overlapping
+        std::size_t pair = 0;  // where its colliders' pair was, while pairsVersion_ holds
+        unsigned pairsVersion = ~0u;
     };
     std::unordered_map<std::uint64_t, Contact> contacts_;
     std::uint32_t nextSerial_ = 0;
     std::uint64_t nextStamp_ = 0;
     unsigned pass_ = 0;
     int moveCount_ = 0;
-    bool boxWorldChanged_ = true;  // Box2D's broad phase has moves to settle: step it
-    std::vector<SweepEntry> sweep_;
+    bool boxWorldChanged_ = true;    // Box2D's broad phase has moves to settle: step it
+    std::vector<SweepEntry> sweep_;  // every fixture, by the left of its fat box
+    bool proxiesChanged_ = true;
+    int sensedBodies_ = 0;       // fixtures came or went: sweep_ is rebuilt
+    unsigned pairsVersion_ = 0;  // pairs_ was compacted
+    std::vector<Touch> beginning_;
     std::vector<Touch> touches_;
     std::vector<Fresh> fresh_;
     std::vector<Proxy*> moving_;

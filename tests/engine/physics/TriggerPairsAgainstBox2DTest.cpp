@@ -110,8 +110,8 @@ private:
             def.shape = &circle;
         } else {
             const engine::Vec2 h = static_cast<engine::BoxCollider2D*>(it.collider)->size / 2;
-            const b2Vec2 v[4] = {{-h.x * s.x, -h.y * s.y}, {h.x * s.x, -h.y * s.y}, {h.x * s.x, h.y * s.y},
-                                 {-h.x * s.x, h.y * s.y}};
+            const b2Vec2 v[4] = {
+                {-h.x * s.x, -h.y * s.y}, {h.x * s.x, -h.y * s.y}, {h.x * s.x, h.y * s.y}, {-h.x * s.x, h.y * s.y}};
             box.Set(v, 4);
             def.shape = &box;
         }
@@ -201,11 +201,14 @@ TEST_F(TriggerPairsAgainstBox2DTest, ManyPairsBeginningAndEndingInOneFrame) {
     // (their boxes meet in the same step: Box2D's tree orders them).
     auto* mouth = Box("Mouth", {0, 0, 0}, true, {2, 2});
     for (int i = 0; i < 5; ++i) Circle("Coin" + std::to_string(i), {-0.8f + i * 0.4f, 0.1f * i, 0}, i % 2 == 0);
-    Expect(40, [&](int f) {
-        if (f == 10) mouth->transform().setPosition({10, 0, 0});
-        if (f == 20) mouth->transform().setPosition({0, 0, 0});
-        if (f == 30) mouth->transform().setPosition({0.3f, -0.2f, 0});
-    }, Order::Any);
+    Expect(
+        40,
+        [&](int f) {
+            if (f == 10) mouth->transform().setPosition({10, 0, 0});
+            if (f == 20) mouth->transform().setPosition({0, 0, 0});
+            if (f == 30) mouth->transform().setPosition({0.3f, -0.2f, 0});
+        },
+        Order::Any);
 }
 
 TEST_F(TriggerPairsAgainstBox2DTest, PairsWhoseBoxesMetInDifferentFramesBeginTogether) {
@@ -230,7 +233,12 @@ TEST_F(TriggerPairsAgainstBox2DTest, ARotatingTriggerBarSweepingSolidCircles) {
         Circle("Ball" + std::to_string(i), {1.5f * std::cos(a), 1.5f * std::sin(a), 0}, false, 0.25f);
     }
     // Its box meets balls on both ends in the same step, and they begin together.
-    Expect(180, [&](int f) { bar->transform().setEulerAngles({0, 0, f * 4.0f}); }, Order::Any);
+    Expect(
+        180,
+        [&](int f) {
+            bar->transform().setEulerAngles({0, 0, f * 4.0f});
+        },
+        Order::Any);
 }
 
 TEST_F(TriggerPairsAgainstBox2DTest, ObjectsWanderingAtRandom) {
@@ -246,16 +254,19 @@ TEST_F(TriggerPairsAgainstBox2DTest, ObjectsWanderingAtRandom) {
         else
             all.push_back(Circle(name, at, trigger, 0.2f + 0.5f * unit(rng)));
     }
-    Expect(400, [&](int) {
-        for (engine::Collider2D* c : all) {
-            const engine::Vec3 p = c->transform().position();
-            const float r = unit(rng);
-            if (r < 0.05f)
-                c->transform().setPosition({pos(rng), pos(rng), 0});
-            else if (r < 0.6f)
-                c->transform().setPosition(p + engine::Vec3{step(rng), step(rng), 0});
-        }
-    }, Order::Any);
+    Expect(
+        400,
+        [&](int) {
+            for (engine::Collider2D* c : all) {
+                const engine::Vec3 p = c->transform().position();
+                const float r = unit(rng);
+                if (r < 0.05f)
+                    c->transform().setPosition({pos(rng), pos(rng), 0});
+                else if (r < 0.6f)
+                    c->transform().setPosition(p + engine::Vec3{step(rng), step(rng), 0});
+            }
+        },
+        Order::Any);
 }
 
 }  // namespace
