@@ -159,9 +159,9 @@ private:
     int moveCount_ = 0;
     bool boxWorldChanged_ = true;    // Box2D's broad phase has moves to settle: step it
     std::vector<SweepEntry> sweep_;  // every fixture, by the left of its fat box
-    bool proxiesChanged_ = true;
-    int sensedBodies_ = 0;       // fixtures came or went: sweep_ is rebuilt
-    unsigned pairsVersion_ = 0;  // pairs_ was compacted
+    bool proxiesChanged_ = true;     // fixtures came or went: sweep_ is rebuilt
+    int sensedBodies_ = 0;           // bodies whose pairs the pass finds
+    unsigned pairsVersion_ = 0;      // counts the compactions of pairs_
     std::vector<Touch> beginning_;
     std::vector<Touch> touches_;
     std::vector<Fresh> fresh_;
