@@ -171,6 +171,30 @@ struct PhysicsWorld::Pair {
     bool dead = false;
 };
 
+// The trigger pass's working records (SenseTriggerPairs).
+struct PhysicsWorld::SweepEntry {
+    float minX;  // of the fat box: the sweep's order
+    Proxy* proxy;
+    Body* body;
+    Collider2D* collider;
+};
+
+// A fixture pair that touches this step.
+struct PhysicsWorld::Touch {
+    Contact* contact;
+    Collider2D* a;
+    Collider2D* b;
+};
+
+// A pair whose fat boxes met this step, and where Box2D's broad phase would
+// have found it: while looking around the moved proxy `order`, among the
+// others newest first.
+struct PhysicsWorld::Fresh {
+    Contact* contact;
+    int order;
+    std::uint32_t partner;
+};
+
 class PhysicsWorld::Listener : public b2ContactListener {
 public:
     explicit Listener(PhysicsWorld& w) : w_(w) {}
@@ -508,29 +532,6 @@ PhysicsWorld::Pair& PhysicsWorld::PairFor(Collider2D* a, Collider2D* b) {
 }
 
 // ---------------------------------------------------------------- trigger pairs
-
-struct PhysicsWorld::SweepEntry {
-    float minX;  // of the fat box: the sweep's order
-    Proxy* proxy;
-    Body* body;
-    Collider2D* collider;
-};
-
-// A fixture pair that touches this step.
-struct PhysicsWorld::Touch {
-    Contact* contact;
-    Collider2D* a;
-    Collider2D* b;
-};
-
-// A pair whose fat boxes met this step, and where Box2D's broad phase would
-// have found it: while looking around the moved proxy `order`, among the
-// others newest first.
-struct PhysicsWorld::Fresh {
-    Contact* contact;
-    int order;
-    std::uint32_t partner;
-};
 
 // The pairs of the trigger bodies, as Box2D's zero-time step found them:
 // a pair exists while the fat boxes overlap, touches when b2TestOverlap says
