@@ -71,13 +71,69 @@ std::size_t HashCombine(std::size_t seed, std::size_t v) {
     return seed ^ (v + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2));
 }
 std::size_t HashFloat(float f) { return std::bit_cast<std::uint32_t>(f); }
+
+// Box2D's broad phase keeps a box around each fixture, bigger by a margin,
+// and builds it anew only when the shape leaves it (or it has grown far too
+// big): b2DynamicTree::MoveProxy. The same rule here, so that the pairs of
+// the trigger bodies meet and part when Box2D's would.
+const b2Vec2 kMargin(b2_aabbExtension, b2_aabbExtension);
+
+b2AABB Widened(const b2AABB& box, b2Vec2 displacement) {
+    b2AABB fat;
+    fat.lowerBound = box.lowerBound - kMargin;
+    fat.upperBound = box.upperBound + kMargin;
+    const b2Vec2 d = b2_aabbMultiplier * displacement;
+    (d.x < 0.0f ? fat.lowerBound.x : fat.upperBound.x) += d.x;
+    (d.y < 0.0f ? fat.lowerBound.y : fat.upperBound.y) += d.y;
+    return fat;
+}
+
+// Whether the broad phase would build the fat box anew (and so look for new pairs).
+bool Refit(b2AABB& fat, const b2AABB& box, b2Vec2 displacement) {
+    const b2AABB wider = Widened(box, displacement);
+    if (fat.Contains(box)) {
+        b2AABB huge;
+        huge.lowerBound = wider.lowerBound - 4.0f * kMargin;
+        huge.upperBound = wider.upperBound + 4.0f * kMargin;
+        if (huge.Contains(fat)) return false;
+    }
+    fat = wider;
+    return true;
+}
+
+bool Usable(const b2AABB& b) {
+    return b.lowerBound.x <= b.upperBound.x && b.lowerBound.y <= b.upperBound.y;  // false for NaN too
+}
+
+// Two boxes apart by more than this cannot hold shapes Box2D counts as
+// touching (b2TestOverlap: closer than 10 epsilon), whatever its rounding.
+constexpr float kApart = b2_linearSlop;
+
+bool Apart(const b2AABB& a, const b2AABB& b) {
+    return b.lowerBound.x - a.upperBound.x > kApart || b.lowerBound.y - a.upperBound.y > kApart ||
+           a.lowerBound.x - b.upperBound.x > kApart || a.lowerBound.y - b.upperBound.y > kApart;
+}
+
+std::uint64_t ContactKey(std::uint32_t a, std::uint32_t b) {
+    return a < b ? (std::uint64_t{a} << 32) | b : (std::uint64_t{b} << 32) | a;
+}
 }  // namespace
 
 // ---------------------------------------------------------------- records
 
+// One fixture as the trigger pass sees it.
+struct PhysicsWorld::Proxy {
+    b2Fixture* fixture = nullptr;
+    std::uint32_t serial = 0;  // creation order: stands for Box2D's proxy id
+    b2AABB box{};              // the shape's box where it is now
+    b2AABB fat{};              // the broad phase's box around it
+    unsigned movedIn = 0;      // the pass whose moves include it
+    int moveOrder = 0;         // its place among them
+};
+
 struct PhysicsWorld::ColliderEntry {
     Collider2D* collider = nullptr;
-    std::vector<b2Fixture*> fixtures;
+    std::vector<Proxy> fixtures;
     std::size_t builtKey = 0;
     bool built = false;
 };
@@ -90,6 +146,11 @@ struct PhysicsWorld::Body {
     Placement placement;
     b2BodyType type = b2_kinematicBody;
     bool simulated = false;
+    bool sensed = false;  // a trigger body: out of Box2D's broad phase, its pairs found by SenseTriggerPairs
+    // Where a trigger body is: Box2D's own transform of it is not kept up to
+    // date (SetTransform works out sine and cosine on every move).
+    b2Transform xf{b2Vec2(0, 0), b2Rot(0)};
+    float xfAngle = 0;
     bool settingsChanged = true;
     std::weak_ptr<Component> rigidbody;  // looked up again when settings change
     Rigidbody2D* rigidbodyRaw = nullptr;
@@ -102,11 +163,36 @@ struct PhysicsWorld::Pair {
     const void* ra = nullptr;
     const void* rb = nullptr;
     bool is3D = false;
-    int touching = 0;           // touching fixture pairs (2D), or 0/1 (3D)
+    int touching = 0;           // touching fixture pairs Box2D reports (2D), or 0/1 (3D)
+    int sensed = 0;             // touching fixture pairs SenseTriggerPairs found this step
     bool reported = false;      // enter sent, leave not yet
     bool entering = false;      // the enter is being delivered right now
     bool leaveWaiting = false;  // dropped during its own enter: the leave follows it
     bool dead = false;
+};
+
+// The trigger pass's working records (SenseTriggerPairs).
+struct PhysicsWorld::SweepEntry {
+    float minX;  // of the fat box: the sweep's order
+    Proxy* proxy;
+    Body* body;
+    Collider2D* collider;
+};
+
+// A fixture pair that touches this step.
+struct PhysicsWorld::Touch {
+    Contact* contact;
+    Collider2D* a;
+    Collider2D* b;
+};
+
+// A pair whose fat boxes met this step, and where Box2D's broad phase would
+// have found it: while looking around the moved proxy `order`, among the
+// others newest first.
+struct PhysicsWorld::Fresh {
+    Contact* contact;
+    int order;
+    std::uint32_t partner;
 };
 
 class PhysicsWorld::Listener : public b2ContactListener {
@@ -118,6 +204,8 @@ public:
 private:
     PhysicsWorld& w_;
 };
+
+const b2Transform& PhysicsWorld::XfOf(const Body& b) { return b.sensed ? b.xf : b.body->GetTransform(); }
 
 // ---------------------------------------------------------------- the world
 
@@ -185,6 +273,8 @@ void PhysicsWorld::BodySettingsChanged(SceneObject* o) {
 
 void PhysicsWorld::RemoveBody(Body& b) {
     for (auto& e : b.colliders) DestroyFixtures(b, e);
+    if (b.sensed) --sensedBodies_;
+    proxiesChanged_ = true;
     if (b.body) world_->DestroyBody(b.body);
     b.body = nullptr;
     bodyOf_.erase(b.object);
@@ -192,9 +282,47 @@ void PhysicsWorld::RemoveBody(Body& b) {
 }
 
 void PhysicsWorld::DestroyFixtures(Body& b, ColliderEntry& e) {
-    for (b2Fixture* f : e.fixtures) b.body->DestroyFixture(f);  // ends its contacts: ContactChanged
+    for (Proxy& p : e.fixtures) b.body->DestroyFixture(p.fixture);  // ends its contacts: ContactChanged
+    if (!e.fixtures.empty()) proxiesChanged_ = true;
     e.fixtures.clear();
     e.built = false;
+}
+
+void PhysicsWorld::AddProxy(Body& b, ColliderEntry& e, b2Fixture* f) {
+    Proxy p;
+    p.fixture = f;
+    p.serial = nextSerial_++;
+    f->GetShape()->ComputeAABB(&p.box, XfOf(b), 0);
+    p.fat = Widened(p.box, b2Vec2(0, 0));
+    NoteMove(p);
+    e.fixtures.push_back(p);
+    proxiesChanged_ = true;
+    if (!b.sensed) boxWorldChanged_ = true;
+}
+
+void PhysicsWorld::NoteMove(Proxy& p) {
+    if (p.movedIn == pass_ + 1) return;  // moved twice before a pass: its first place counts
+    p.movedIn = pass_ + 1;
+    p.moveOrder = moveCount_++;
+}
+
+// After the body moved: each fixture's box, and its fat box where the broad
+// phase would build it anew. Box2D walks a body's fixtures newest first.
+void PhysicsWorld::MoveProxies(Body& b, b2Vec2 displacement) {
+    moving_.clear();
+    for (auto& e : b.colliders)
+        for (Proxy& p : e.fixtures) moving_.push_back(&p);
+    if (moving_.size() > 1)
+        std::sort(moving_.begin(), moving_.end(), [](const Proxy* x, const Proxy* y) { return x->serial > y->serial; });
+    const b2Transform& xf = XfOf(b);
+    for (Proxy* p : moving_) {
+        p->fixture->GetShape()->ComputeAABB(&p->box, xf, 0);
+        const b2AABB swept = b.simulated ? p->fixture->GetAABB(0) : p->box;
+        if (Refit(p->fat, swept, displacement)) {
+            NoteMove(*p);
+            if (!b.sensed) boxWorldChanged_ = true;
+        }
+    }
 }
 
 void PhysicsWorld::BuildFixtures(Body& b, ColliderEntry& e) {
@@ -218,7 +346,7 @@ void PhysicsWorld::BuildFixtures(Body& b, ColliderEntry& e) {
         circle.m_p = scaled(shape.centre);
         circle.m_radius = r;
         def.shape = &circle;
-        e.fixtures.push_back(b.body->CreateFixture(&def));
+        AddProxy(b, e, b.body->CreateFixture(&def));
         return;
     }
     for (const auto& piece : shape.pieces) {
@@ -236,7 +364,7 @@ void PhysicsWorld::BuildFixtures(Body& b, ColliderEntry& e) {
         b2PolygonShape poly;
         poly.Set(v, n);
         def.shape = &poly;
-        e.fixtures.push_back(b.body->CreateFixture(&def));
+        AddProxy(b, e, b.body->CreateFixture(&def));
     }
 }
 
@@ -256,6 +384,7 @@ void PhysicsWorld::SyncBody(Body& b) {
     bool anyTrigger = false;
     for (auto& e : b.colliders) anyTrigger |= e.collider->isTrigger;
     const b2BodyType type = simulated || anyTrigger ? b2_dynamicBody : b2_kinematicBody;
+    const bool sensed = !simulated && anyTrigger;
 
     const unsigned version = o.transform().version();
     const bool moved = version != b.version;
@@ -268,23 +397,46 @@ void PhysicsWorld::SyncBody(Body& b) {
         def.angle = b.placement.angle;
         def.allowSleep = simulated;
         def.gravityScale = simulated ? rb->gravityScale : 0.0f;
+        def.enabled = !sensed;
         def.userData.pointer = reinterpret_cast<uintptr_t>(&b);
         b.body = world_->CreateBody(&def);
+        b.xf.Set(def.position, def.angle);
+        b.xfAngle = def.angle;
         b.type = type;
         b.simulated = simulated;
+        sensedBodies_ += static_cast<int>(sensed) - static_cast<int>(b.sensed);
+        b.sensed = sensed;
         rebuildAll = true;
     } else if (type != b.type || simulated != b.simulated) {
         b.body->SetType(type);
         b.body->SetSleepingAllowed(simulated);
+        if (sensed) {
+            b.xf.Set(B2(b.placement.position), b.placement.angle);
+            b.xfAngle = b.placement.angle;
+        } else {
+            b.body->SetTransform(B2(b.placement.position), b.placement.angle);  // Box2D's was left behind
+        }
+        b.body->SetEnabled(!sensed);
         b.type = type;
         b.simulated = simulated;
+        sensedBodies_ += static_cast<int>(sensed) - static_cast<int>(b.sensed);
+        b.sensed = sensed;
+        boxWorldChanged_ = true;
         rebuildAll = true;
     }
     const float gravityScale = simulated ? rb->gravityScale : 0.0f;
     if (b.body->GetGravityScale() != gravityScale) b.body->SetGravityScale(gravityScale);
     b.settingsChanged = false;
 
-    if (moved) {
+    if (moved && b.sensed) {
+        if (b.placement.angle != b.xfAngle) {
+            b.xf.q.Set(b.placement.angle);
+            b.xfAngle = b.placement.angle;
+        }
+        b.xf.p = B2(b.placement.position);
+        b.version = version;
+        MoveProxies(b, b2Vec2(0, 0));
+    } else if (moved) {
         b.body->SetTransform(B2(b.placement.position), b.placement.angle);
         if (!b.simulated) {
             b.body->SetLinearVelocity({0, 0});
@@ -293,6 +445,7 @@ void PhysicsWorld::SyncBody(Body& b) {
             b.body->SetAwake(true);
         }
         b.version = version;
+        MoveProxies(b, b2Vec2(0, 0));
     }
     for (auto& e : b.colliders) {
         std::size_t key = HashCombine(e.collider->ShapeKey(), std::hash<bool>{}(e.collider->isTrigger));
@@ -317,6 +470,7 @@ void PhysicsWorld::WriteBackSimulated() {
         if (!b.simulated || !b.body || !b.body->IsAwake()) continue;
         Transform& t = b.object->transform();
         const b2Vec2 p = b.body->GetPosition();
+        MoveProxies(b, p - B2(b.placement.position));  // close to the displacement Box2D predicts with
         t.setPosition({p.x, p.y, b.placement.z});
         const Vec3 e = t.eulerAngles();
         t.setEulerAngles({e.x, e.y, b.body->GetAngle() * kRad2Deg});
@@ -329,11 +483,17 @@ void PhysicsWorld::WriteBackSimulated() {
 
 void PhysicsWorld::Step(float dt) {
     SyncTransforms();
-    world_->SetGravity(B2(gravity));
-    // With nothing simulated, a step of zero time updates the contacts (and so
-    // the triggers) without solving bodies that only follow their transforms.
+    SenseTriggerPairs();
+    // Box2D steps when something is simulated. Without, it holds only solid
+    // bodies that follow their transforms, which never make contacts: a step
+    // of zero time then only settles the moves in its broad phase, and is
+    // skipped when there are none.
     const bool anySimulated = std::any_of(bodies_.begin(), bodies_.end(), [](const auto& b) { return b->simulated; });
-    world_->Step(anySimulated ? std::max(0.0f, dt) : 0.0f, 8, 3);
+    if (anySimulated || boxWorldChanged_) {
+        world_->SetGravity(B2(gravity));
+        world_->Step(anySimulated ? std::max(0.0f, dt) : 0.0f, 8, 3);
+        boxWorldChanged_ = false;
+    }
     WriteBackSimulated();
     Step3D();
     DispatchTriggers();
@@ -345,24 +505,129 @@ void PhysicsWorld::ContactChanged(b2Fixture* fa, b2Fixture* fb, bool begin) {
     auto* ca = reinterpret_cast<Collider2D*>(fa->GetUserData().pointer);
     auto* cb = reinterpret_cast<Collider2D*>(fb->GetUserData().pointer);
     if (!ca || !cb || ca == cb) return;
-    const auto key = PairKey(ca, cb);
-    auto it = pairIndex_.find(key);
     if (begin) {
         if (!ca->isTrigger && !cb->isTrigger) return;  // two solid colliders: no events
-        if (it == pairIndex_.end() || pairs_[it->second].dead) {
-            Pair p;
-            p.a = ca->shared_from_this();
-            p.b = cb->shared_from_this();
-            p.ra = ca;
-            p.rb = cb;
-            pairs_.push_back(std::move(p));
-            pairIndex_[key] = pairs_.size() - 1;
-            it = pairIndex_.find(key);
-        }
-        ++pairs_[it->second].touching;
-    } else if (it != pairIndex_.end() && pairs_[it->second].touching > 0) {
+        ++PairFor(ca, cb).touching;
+        return;
+    }
+    auto it = pairIndex_.find(PairKey(ca, cb));
+    if (it != pairIndex_.end() && pairs_[it->second].touching > 0) {
         --pairs_[it->second].touching;
     }
+}
+
+// The live pair of two colliders, or a new one at the end (a is Box2D's fixture A).
+PhysicsWorld::Pair& PhysicsWorld::PairFor(Collider2D* a, Collider2D* b) {
+    const auto key = PairKey(a, b);
+    auto it = pairIndex_.find(key);
+    if (it != pairIndex_.end() && !pairs_[it->second].dead) return pairs_[it->second];
+    Pair p;
+    p.a = a->shared_from_this();
+    p.b = b->shared_from_this();
+    p.ra = a;
+    p.rb = b;
+    pairs_.push_back(std::move(p));
+    pairIndex_[key] = pairs_.size() - 1;
+    return pairs_.back();
+}
+
+// ---------------------------------------------------------------- trigger pairs
+
+// The pairs of the trigger bodies, as Box2D's zero-time step found them:
+// a pair exists while the fat boxes overlap, touches when b2TestOverlap says
+// so, and pairs that begin in the same step enter newest first. Runs after
+// the bodies moved and before Box2D's step, which sees the same places.
+void PhysicsWorld::SenseTriggerPairs() {
+    ++pass_;
+    for (Pair& p : pairs_) p.sensed = 0;
+    moveCount_ = 0;
+    if (sensedBodies_ == 0) {
+        contacts_.clear();
+        return;
+    }
+    const bool rebuilt = proxiesChanged_;
+    if (rebuilt) {
+        sweep_.clear();
+        for (auto& bp : bodies_)
+            for (auto& e : bp->colliders)
+                for (Proxy& p : e.fixtures) sweep_.push_back({0, &p, bp.get(), e.collider});
+        proxiesChanged_ = false;
+    }
+    for (SweepEntry& x : sweep_) {
+        // A box that is not one (NaN) goes last and meets nothing.
+        x.minX = Usable(x.proxy->fat) ? x.proxy->fat.lowerBound.x : std::numeric_limits<float>::infinity();
+    }
+    auto before = [](const SweepEntry& x, const SweepEntry& y) {
+        return x.minX != y.minX ? x.minX < y.minX : x.proxy->serial < y.proxy->serial;
+    };
+    if (rebuilt) {
+        std::sort(sweep_.begin(), sweep_.end(), before);
+    } else {
+        // The boxes move little from frame to frame: last frame's order, mended.
+        for (std::size_t i = 1; i < sweep_.size(); ++i)
+            for (std::size_t j = i; j > 0 && before(sweep_[j], sweep_[j - 1]); --j) std::swap(sweep_[j], sweep_[j - 1]);
+    }
+    touches_.clear();
+    fresh_.clear();
+    for (std::size_t i = 0; i < sweep_.size(); ++i) {
+        const SweepEntry& x = sweep_[i];
+        const b2AABB& fx = x.proxy->fat;
+        if (x.minX == std::numeric_limits<float>::infinity()) break;
+        for (std::size_t j = i + 1; j < sweep_.size() && sweep_[j].minX <= fx.upperBound.x; ++j) {
+            const SweepEntry& y = sweep_[j];
+            if ((!x.body->sensed && !y.body->sensed) || x.body == y.body) continue;
+            const b2AABB& fy = y.proxy->fat;
+            if (fy.lowerBound.y > fx.upperBound.y || fx.lowerBound.y > fy.upperBound.y) continue;
+            SenseContact(x, y);
+        }
+    }
+    std::sort(fresh_.begin(), fresh_.end(), [](const Fresh& x, const Fresh& y) {
+        return x.order != y.order ? x.order < y.order : x.partner > y.partner;
+    });
+    for (Fresh& f : fresh_) f.contact->stamp = nextStamp_++;
+    std::erase_if(contacts_, [this](const auto& kv) { return kv.second.seen != pass_; });
+    // Pairs already there count at once; new ones are made newest contact first.
+    beginning_.clear();
+    for (const Touch& t : touches_) {
+        Contact& c = *t.contact;
+        if (c.pairsVersion == pairsVersion_ && c.pair < pairs_.size() && !pairs_[c.pair].dead)
+            ++pairs_[c.pair].sensed;
+        else
+            beginning_.push_back(t);
+    }
+    std::sort(beginning_.begin(), beginning_.end(),
+              [](const Touch& x, const Touch& y) { return x.contact->stamp > y.contact->stamp; });
+    for (const Touch& t : beginning_) {
+        Pair& p = PairFor(t.a, t.b);
+        ++p.sensed;
+        t.contact->pair = static_cast<std::size_t>(&p - pairs_.data());
+        t.contact->pairsVersion = pairsVersion_;
+    }
+}
+
+void PhysicsWorld::SenseContact(const SweepEntry& x, const SweepEntry& y) {
+    if (!x.collider->isTrigger && !y.collider->isTrigger) return;  // two solid colliders: no events
+    const Proxy& px = *x.proxy;
+    const Proxy& py = *y.proxy;
+    auto [it, inserted] = contacts_.try_emplace(ContactKey(px.serial, py.serial), Contact{0, pass_});
+    Contact& c = it->second;
+    c.seen = pass_;
+    if (inserted) {
+        // Box2D pairs two moved proxies from the newer one, a moved and a still one from the moved one.
+        const bool mx = px.movedIn == pass_, my = py.movedIn == pass_;
+        const Proxy* q = mx && my ? (px.serial > py.serial ? &px : &py) : mx ? &px : my ? &py : nullptr;
+        const Proxy* r = q == &px ? &py : &px;
+        fresh_.push_back({&c, q ? q->moveOrder : std::numeric_limits<int>::max(), r->serial});
+    }
+    if (Apart(px.box, py.box)) return;
+    // Box2D's contact puts a polygon before a circle, else the older proxy first.
+    const b2Shape::Type tx = px.fixture->GetType(), ty = py.fixture->GetType();
+    const bool xFirst = tx != ty ? tx > ty : px.serial < py.serial;
+    const SweepEntry& a = xFirst ? x : y;
+    const SweepEntry& b = xFirst ? y : x;
+    if (!b2TestOverlap(a.proxy->fixture->GetShape(), 0, b.proxy->fixture->GetShape(), 0, XfOf(*a.body), XfOf(*b.body)))
+        return;
+    touches_.push_back({&c, a.collider, b.collider});
 }
 
 namespace {
@@ -397,7 +662,8 @@ void PhysicsWorld::DispatchTriggers() {
     ++dispatching_;
     for (std::size_t i = 0; i < pairs_.size(); ++i) {
         if (pairs_[i].dead) continue;
-        if ((pairs_[i].touching > 0) == pairs_[i].reported) {
+        const bool touching = pairs_[i].touching + pairs_[i].sensed > 0;
+        if (touching == pairs_[i].reported) {
             if (!pairs_[i].reported) pairs_[i].dead = true;  // touched and parted within one step
             continue;
         }
@@ -408,7 +674,7 @@ void PhysicsWorld::DispatchTriggers() {
             continue;
         }
         const bool is3D = pairs_[i].is3D;
-        if (pairs_[i].touching > 0) {
+        if (touching) {
             if (!a->isActiveAndEnabled() || !b->isActiveAndEnabled()) continue;
             pairs_[i].reported = true;
             pairs_[i].entering = true;
@@ -457,6 +723,7 @@ void PhysicsWorld::CompactPairs() {
     if (dispatching_ > 0) return;
     if (std::none_of(pairs_.begin(), pairs_.end(), [](const Pair& p) { return p.dead; })) return;
     std::erase_if(pairs_, [](const Pair& p) { return p.dead; });
+    ++pairsVersion_;
     pairIndex_.clear();
     for (std::size_t i = 0; i < pairs_.size(); ++i) pairIndex_[PairKey(pairs_[i].ra, pairs_[i].rb)] = i;
 }
@@ -544,8 +811,8 @@ bool PhysicsWorld::ColliderOverlapsPoint(const Collider2D& c, Vec2 p) {
     if (!b) return false;
     for (auto& e : b->colliders)
         if (e.collider == &c)
-            for (b2Fixture* f : e.fixtures)
-                if (f->TestPoint(B2(p))) return true;
+            for (const Proxy& x : e.fixtures)
+                if (x.fixture->GetShape()->TestPoint(XfOf(*b), B2(p))) return true;
     return false;
 }
 
@@ -565,6 +832,16 @@ std::vector<Collider2D*> PhysicsWorld::OverlapPointAll(Vec2 p) {
     box.lowerBound = q.point - b2Vec2(1e-4f, 1e-4f);
     box.upperBound = q.point + b2Vec2(1e-4f, 1e-4f);
     world_->QueryAABB(&q, box);
+    // Trigger bodies are not in Box2D's tree: their boxes are tested here.
+    for (auto& bp : bodies_) {
+        if (sensedBodies_ == 0) break;
+        if (!bp->sensed) continue;
+        for (auto& e : bp->colliders)
+            for (const Proxy& x : e.fixtures)
+                if (b2TestOverlap(x.box, box) && x.fixture->GetShape()->TestPoint(bp->xf, q.point) &&
+                    std::find(q.found.begin(), q.found.end(), e.collider) == q.found.end())
+                    q.found.push_back(e.collider);
+    }
     std::vector<Collider2D*> out = std::move(q.found);
     SortByDepth<Collider2D*>(
         out, [](Collider2D* const& c) { return c; },
@@ -588,8 +865,8 @@ std::vector<RaycastHit2D> PhysicsWorld::GetRayIntersectionAll(const Ray& ray, fl
         if (t < 0 || t > maxDistance) continue;
         const Vec3 at = ray.origin + d * t;
         for (auto& e : b.colliders)
-            for (b2Fixture* f : e.fixtures)
-                if (f->TestPoint(B2(at.xy()))) {
+            for (const Proxy& x : e.fixtures)
+                if (x.fixture->GetShape()->TestPoint(XfOf(b), B2(at.xy()))) {
                     hits.push_back({e.collider, at, t});
                     break;
                 }

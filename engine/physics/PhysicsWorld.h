@@ -17,9 +17,22 @@
 // gets a kinematic body placed the same way: solid pairs need no events, and
 // a simulated body (Rigidbody2D Dynamic) rests on it as on a wall.
 //
+// The pairs of those trigger bodies are found by the world itself, not by
+// Box2D's broad phase: re-inserting a moved body into Box2D's tree was most
+// of a frame with a few moving triggers. Their fixtures stay on a disabled
+// Box2D body (shapes and point tests as before); each step, a sweep over the
+// boxes of every fixture finds the pairs with a trigger body and Box2D's own
+// overlap test decides whether they touch. The sweep keeps the boxes Box2D's
+// broad phase would keep (its margin, rebuilt by its rule), and so the order
+// in which Box2D would have created the pairs: pairs that begin in the same
+// step enter in Box2D's order, the pair whose boxes met last first. Only a
+// simulated body's own triggers still pair inside Box2D (against solid and
+// simulated colliders); those enter after the step's other pairs.
+//
 // Queries report colliders nearest the camera first (cameras look along +z,
 // so the smaller world z first), then by drawing order (higher first, read
 // through SetDrawingOrderHook), then later in scene order first.
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <map>
@@ -34,6 +47,8 @@
 class b2World;
 class b2Body;
 class b2Fixture;
+struct b2Vec2;
+struct b2Transform;
 
 namespace engine {
 
@@ -90,18 +105,29 @@ public:
     void Remove(Collider3D* c);
 
 private:
+    struct Proxy;
     struct ColliderEntry;
     struct Body;
     struct Pair;
+    struct SweepEntry;
+    struct Touch;
+    struct Fresh;
     class Listener;
     friend class Listener;
 
     Body* BodyOf(SceneObject* o);
+    static const b2Transform& XfOf(const Body& b);
     void SyncBody(Body& b);
     void BuildFixtures(Body& b, ColliderEntry& e);
+    void AddProxy(Body& b, ColliderEntry& e, b2Fixture* f);
     void DestroyFixtures(Body& b, ColliderEntry& e);
     void RemoveBody(Body& b);
+    void MoveProxies(Body& b, b2Vec2 displacement);
+    void NoteMove(Proxy& p);
     void WriteBackSimulated();
+    void SenseTriggerPairs();
+    void SenseContact(const SweepEntry& x, const SweepEntry& y);
+    Pair& PairFor(Collider2D* a, Collider2D* b);
     void ContactChanged(b2Fixture* a, b2Fixture* b, bool begin);
     void DispatchTriggers();
     void DropPairsOf(const void* collider);
@@ -119,6 +145,27 @@ private:
     std::vector<Pair> pairs_;
     std::map<std::pair<const void*, const void*>, std::size_t> pairIndex_;
     int dispatching_ = 0;
+    // Our own pass over the trigger bodies' pairs (SenseTriggerPairs).
+    struct Contact {
+        std::uint64_t stamp;   // creation order: later pairs enter first, as in Box2D's contact list
+        unsigned seen;         // the pass that last found its boxes overlapping
+        std::size_t pair = 0;  // where its colliders' pair was, while pairsVersion_ holds
+        unsigned pairsVersion = ~0u;
+    };
+    std::unordered_map<std::uint64_t, Contact> contacts_;
+    std::uint32_t nextSerial_ = 0;
+    std::uint64_t nextStamp_ = 0;
+    unsigned pass_ = 0;
+    int moveCount_ = 0;
+    bool boxWorldChanged_ = true;    // Box2D's broad phase has moves to settle: step it
+    std::vector<SweepEntry> sweep_;  // every fixture, by the left of its fat box
+    bool proxiesChanged_ = true;     // fixtures came or went: sweep_ is rebuilt
+    int sensedBodies_ = 0;           // bodies whose pairs the pass finds
+    unsigned pairsVersion_ = 0;      // counts the compactions of pairs_
+    std::vector<Touch> beginning_;
+    std::vector<Touch> touches_;
+    std::vector<Fresh> fresh_;
+    std::vector<Proxy*> moving_;
     std::vector<Collider3D*> boxes_;
     // Scene order, rebuilt when the scene's structure changes.
     std::unordered_map<const SceneObject*, int> sceneOrder_;
