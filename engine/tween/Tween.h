@@ -62,13 +62,13 @@ public:
     Self& SetEase(Ease e) {
         if (auto* c = live()) {
             c->ease = e;
-            c->curve.reset();
+            c->SetCurve(nullptr);
         }
         return self();
     }
     Self& SetEase(const EaseCurve& curve) {
         // An empty curve is no curve: the named ease stays.
-        if (auto* c = live()) c->curve = curve.empty() ? nullptr : std::make_shared<const EaseCurve>(curve);
+        if (auto* c = live()) c->SetCurve(curve.empty() ? nullptr : std::make_shared<const EaseCurve>(curve));
         return self();
     }
     Self& SetDelay(float seconds) {
@@ -99,7 +99,7 @@ public:
         return self();
     }
     Self& SetId(std::string id) {
-        if (auto* c = live()) c->id = std::move(id);
+        if (auto* c = live()) c->extras().id = std::move(id);
         return self();
     }
     // What KillTweensOf matches (transform tweens target their transform already).
@@ -112,20 +112,20 @@ public:
     template <typename T>
     Self& SetLink(const Ref<T>& object) {
         static_assert(std::is_base_of_v<Object, T>, "link a scene object or a component");
-        if (auto* c = live()) c->link.Set(std::weak_ptr<const Object>(object.weak()));
+        if (auto* c = live()) c->extras().link.Set(std::weak_ptr<const Object>(object.weak()));
         return self();
     }
 
     // After the delay, when the start values are read.
-    Self& OnStart(std::function<void()> fn) { return Set(&detail::TweenCore::onStart, std::move(fn)); }
+    Self& OnStart(std::function<void()> fn) { return Set(&detail::TweenExtras::onStart, std::move(fn)); }
     // After every frame that moved it.
-    Self& OnUpdate(std::function<void()> fn) { return Set(&detail::TweenCore::onUpdate, std::move(fn)); }
+    Self& OnUpdate(std::function<void()> fn) { return Set(&detail::TweenExtras::onUpdate, std::move(fn)); }
     // At the end of each loop.
-    Self& OnStepComplete(std::function<void()> fn) { return Set(&detail::TweenCore::onStepComplete, std::move(fn)); }
+    Self& OnStepComplete(std::function<void()> fn) { return Set(&detail::TweenExtras::onStepComplete, std::move(fn)); }
     // At the end of the last loop. Not run when the tween is killed or its target is gone.
-    Self& OnComplete(std::function<void()> fn) { return Set(&detail::TweenCore::onComplete, std::move(fn)); }
+    Self& OnComplete(std::function<void()> fn) { return Set(&detail::TweenExtras::onComplete, std::move(fn)); }
     // When it is killed or auto-killed (not when it dies with its target).
-    Self& OnKill(std::function<void()> fn) { return Set(&detail::TweenCore::onKill, std::move(fn)); }
+    Self& OnKill(std::function<void()> fn) { return Set(&detail::TweenExtras::onKill, std::move(fn)); }
 
     // Polymorphic objects are matched by their whole object, whichever base the pointer is to.
     template <typename T>
@@ -138,8 +138,8 @@ public:
 
 private:
     Self& self() { return static_cast<Self&>(*this); }
-    Self& Set(std::function<void()> detail::TweenCore::*slot, std::function<void()> fn) {
-        if (auto* c = live()) c->*slot = std::move(fn);
+    Self& Set(std::function<void()> detail::TweenExtras::*slot, std::function<void()> fn) {
+        if (auto* c = live()) c->extras().*slot = std::move(fn);
         return self();
     }
 };

@@ -49,7 +49,7 @@ void TweenCore::Advance(float dt) {
         if (target - base < duration - kEps) {
             RenderSpan(completedLoops, position - base, target - base, true);
             position = target;
-            if (onUpdate && !killed) Fire(onUpdate);
+            if (!killed) FireExtra(&TweenExtras::onUpdate);
             return;
         }
     }
@@ -63,7 +63,7 @@ bool TweenCore::EnsureBegun() {
         return false;
     }
     begun = true;
-    Fire(onStart);
+    FireExtra(&TweenExtras::onStart);
     return !killed;
 }
 
@@ -90,7 +90,7 @@ void TweenCore::Seek(double target, bool events) {
         RenderSpan(current, position - base, target - base, events);
         position = target;
         complete = false;
-        if (!killed && events) Fire(onUpdate);
+        if (!killed && events) FireExtra(&TweenExtras::onUpdate);
         return;
     }
     const double keptDelay = delayElapsed;
@@ -107,7 +107,7 @@ void TweenCore::Forward(double target, bool events) {
         if (target - base < d - kEps) {
             RenderSpan(completedLoops, position - base, target - base, events);
             position = target;
-            if (events && onUpdate && !killed) Fire(onUpdate);
+            if (events && !killed) FireExtra(&TweenExtras::onUpdate);
             return;
         }
     }
@@ -158,14 +158,14 @@ void TweenCore::Forward(double target, bool events) {
     if (killed) return;
     if (finished) complete = true;
     if (events) {
-        Fire(onUpdate);
-        for (int i = 0; i < steps && !killed; ++i) Fire(onStepComplete);
-        if (finished && !killed && complete) Fire(onComplete);
+        FireExtra(&TweenExtras::onUpdate);
+        for (int i = 0; i < steps && !killed; ++i) FireExtra(&TweenExtras::onStepComplete);
+        if (finished && !killed && complete) FireExtra(&TweenExtras::onComplete);
     }
     // A callback may have restarted it: only a tween still at its end goes.
     if (finished && !killed && complete && autoKill && !parent) {
         killed = true;
-        Fire(onKill);
+        FireExtra(&TweenExtras::onKill);
     }
 }
 
@@ -194,10 +194,15 @@ void TweenCore::Kill(bool completeFirst) {
     if (completeFirst) Complete();
     if (killed) return;
     KillSilently();
-    Fire(onKill);
+    FireExtra(&TweenExtras::onKill);
 }
 
 void TweenCore::KillSilently() { killed = true; }
+
+void TweenCore::FireExtra(std::function<void()> TweenExtras::*slot) {
+    // The extras outlive the call: they go only with the tween, which the caller holds.
+    if (extras_) Fire(extras_.get()->*slot);
+}
 
 // ---------------------------------------------------------------- value tweens
 
@@ -271,7 +276,7 @@ bool SequenceCore::Begin() {
 
 double SequenceCore::Map(double local) const {
     if (duration <= 0) return 0;
-    if (ease == Ease::Linear && !curve) return local;
+    if (ease == Ease::Linear && !curve()) return local;
     const double e = Eased(static_cast<float>(local / duration));
     return std::clamp(e * duration, 0.0, static_cast<double>(duration));
 }

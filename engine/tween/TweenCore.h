@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -43,6 +44,17 @@ struct TweenGuard {
     }
 };
 
+// What most tweens never set: an id, a custom ease curve, a link and the
+// callbacks. Held out of line and made on first use, so that a plain tween's
+// state, its guard and a value tween's own fields sit in a few cache lines:
+// with thousands of tweens a frame reads each of them from memory.
+struct TweenExtras {
+    std::shared_ptr<const EaseCurve> curve;  // used instead of the tween's `ease` when set; never empty
+    TweenGuard link;
+    std::string id;
+    std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
+};
+
 class TweenCore {
 public:
     virtual ~TweenCore() = default;
@@ -63,14 +75,20 @@ public:
     float duration = 0, delay = 0;
     int loops = 1;  // -1: forever
     TweenGuard guard;
-    std::shared_ptr<const EaseCurve> curve;  // used instead of `ease` when set; never empty
-    std::function<void()> onUpdate;
-    TweenGuard link;
     const void* target = nullptr;  // what KillTweensOf matches
-    std::string id;
-    std::function<void()> onStart, onStepComplete, onComplete, onKill;
 
-    bool Alive() const { return guard.Alive() && link.Alive(); }
+    TweenExtras& extras() {
+        if (!extras_) extras_ = std::make_unique<TweenExtras>();
+        return *extras_;
+    }
+    std::string_view id() const { return extras_ ? std::string_view(extras_->id) : std::string_view(); }
+    const EaseCurve* curve() const { return extras_ ? extras_->curve.get() : nullptr; }
+    // Null goes back to the named ease.
+    void SetCurve(std::shared_ptr<const EaseCurve> curve) {
+        if (curve || extras_) extras().curve = std::move(curve);
+    }
+
+    bool Alive() const { return guard.Alive() && (!extras_ || extras_->link.Alive()); }
     bool Infinite() const { return loops < 0 && duration > 0; }
     // Duration of every loop together (without the delay); a large number when looping forever.
     double FullDuration() const;
@@ -78,7 +96,8 @@ public:
     float Eased(float t) const {
         if (t <= 0) return 0;
         if (t >= 1) return 1;
-        return curve ? curve->EvaluateNormalized(t) : EvaluateEase(ease, t);
+        const EaseCurve* c = curve();
+        return c ? c->EvaluateNormalized(t) : EvaluateEase(ease, t);
     }
 
     // One frame of a tween that is not inside a sequence.
@@ -108,6 +127,10 @@ protected:
 private:
     void Forward(double target, bool events);
     int LoopAt(double pos) const;
+    // Fires one of the callbacks in `extras_`, when there are any.
+    void FireExtra(std::function<void()> TweenExtras::*slot);
+
+    std::unique_ptr<TweenExtras> extras_;
 };
 
 // A tween whose value is a function of its eased time alone.

@@ -28,6 +28,15 @@ void TweenSystem::Add(std::shared_ptr<detail::TweenCore> tween) {
     if (tween) tweens_.push_back(std::move(tween));
 }
 
+namespace {
+// With thousands of tweens each one's lines come from memory, not the core's
+// cache: the step asks for them this many tweens before it reaches them.
+constexpr std::size_t kPrefetchAhead = 8;
+// A transform tween's state and its own fields (see TweenCore's layout).
+constexpr int kPrefetchLines = 3;
+
+}  // namespace
+
 void TweenSystem::Step() {
     const float dt = Time::deltaTime(), udt = Time::unscaledDeltaTime();
     stepping_ = true;
@@ -40,6 +49,12 @@ void TweenSystem::Step() {
     std::size_t kept = 0;
     for (std::size_t i = 0; i < n; ++i) {
         detail::TweenCore* t = tweens_[i].get();
+        // Inline on purpose: GCC takes a function that only prefetches for one
+        // without effects and drops the calls to it.
+        if (i + kPrefetchAhead < n) {
+            const auto* ahead = reinterpret_cast<const char*>(tweens_[i + kPrefetchAhead].get());
+            for (int line = 0; line < kPrefetchLines; ++line) __builtin_prefetch(ahead + 64 * line);
+        }
         if (!t->killed) t->Advance(t->unscaled ? udt : dt);
         if (t->killed || t->parent) continue;
         if (kept != i) tweens_[kept].swap(tweens_[i]);
@@ -78,7 +93,7 @@ int TweenSystem::KillId(std::string_view id, bool complete) {
     int killed = 0;
     const auto list = tweens_;
     for (const auto& t : list) {
-        if (t->killed || t->parent || t->id != id) continue;
+        if (t->killed || t->parent || t->id() != id) continue;
         t->Kill(complete);
         ++killed;
     }
