@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/render/DrawSystem.h"
 #include "engine/render/NullRenderBackend.h"
@@ -15,6 +16,9 @@ protected:
         SdkTest::SetUp();
         engine::Input::Install(*engine_);
         backend = std::make_shared<engine::NullRenderBackend>(1080, 1920);
+        // The close button is placed from the screen's size, which an earlier game in this
+        // process may have left at another phone's.
+        engine::Screen::SetSize(1080, 1920);
         engine::DrawSystem::Install(*engine_, backend);
         // As the app has it: the services are one of the engine's systems.
         video = &engine_->AddSystem<sdk::Services>(*engine_, sdk::Settings::Defaults(), controls, dir).Video();
