@@ -236,7 +236,7 @@ std::unique_ptr<Automation::Running> Automation::Start(const std::string& rawLin
     } else if (cmd == "quit") {
         quit_ = true;
         if (const auto lost = app_.Stop(); !lost.empty())
-            r = CommandResult::Fail("changes that never reached the store were lost: " + QuotedList(lost));
+            r = CommandResult::Fail(LostChangesError(lost));
     } else if (cmd == "restart") {
         r = Restart();
     } else if (auto it = handlers_.find(cmd); it != handlers_.end()) {
@@ -255,7 +255,7 @@ CommandResult Automation::Restart() {
     }
     // The same stop and start as GameApp::Restart, the start a piece a step.
     const std::vector<std::string> lost = app_.Stop();
-    if (!app_.ShowLoadingScreen(&error)) return CommandResult::Fail("restart failed: " + error);
+    app_.ShowLoadingScreen();
     CommandResult r;
     r.frames.Pieces([this, lost](CommandResult& result) {
         std::string failure;
@@ -269,7 +269,7 @@ CommandResult Automation::Restart() {
         }
         if (!lost.empty()) {
             result.ok = false;
-            result.error = "restart failed: changes that never reached the store were lost: " + QuotedList(lost);
+            result.error = "restart failed: " + LostChangesError(lost);
         }
         return true;
     });

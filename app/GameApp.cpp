@@ -102,26 +102,24 @@ bool GameApp::Start(std::string* error) {
     return true;
 }
 
-bool GameApp::ShowLoadingScreen(std::string* error) {
+void GameApp::ShowLoadingScreen() {
     Configure();
     MakeEngine();
     stage_ = Stage::Store;
-    if (!engine::Resources::Resolve(kGameScene, {".json"})) return true;
+    if (!engine::Resources::Resolve(kGameScene, {".json"})) return;
     std::string partError;
     const std::vector<std::string> parts(std::begin(kLoadingScreenParts), std::end(kLoadingScreenParts));
     auto alone = engine::Templates::BuildPart(kGameScene, parts, &partError);
     if (!alone) {
         // The whole scene then reports what is wrong; the first picture waits for it.
         engine::Log::Debug("The loading screen cannot be shown alone: " + partError);
-        return true;
+        return;
     }
     engine::SceneObject* shown = engine_->scene().Attach(std::move(alone));
     loadingScreenAlone_ = shown->ref();
     auto* camera = shown->GetComponentInChildren<engine::Camera>();
     if (auto* scaler = shown->GetComponentInChildren<engine::ui::CanvasScaler>())
         GameController::FitCanvasToScreen(*scaler, camera);
-    (void)error;
-    return true;
 }
 
 GameApp::Starting GameApp::ContinueStart(double milliseconds, std::string* error) {
@@ -234,7 +232,7 @@ bool GameApp::Restart(std::string* error) {
     const std::vector<std::string> lost = Stop();
     const bool started = Start(error);
     if (started && !lost.empty()) {
-        *error = "changes that never reached the store were lost: " + QuotedList(lost);
+        *error = LostChangesError(lost);
         return false;
     }
     return started;
@@ -244,6 +242,10 @@ std::string QuotedList(const std::vector<std::string>& keys) {
     std::string names;
     for (const std::string& k : keys) names += (names.empty() ? "'" : ", '") + k + "'";
     return names;
+}
+
+std::string LostChangesError(const std::vector<std::string>& keys) {
+    return "changes that never reached the store were lost: " + QuotedList(keys);
 }
 
 }  // namespace app

@@ -17,6 +17,8 @@ namespace app {
 
 // Keys as a message names them: 'A', 'B'.
 std::string QuotedList(const std::vector<std::string>& keys);
+// What a stop that lost changes reports, naming their keys.
+std::string LostChangesError(const std::vector<std::string>& keys);
 
 class GameApp {
 public:
@@ -42,7 +44,7 @@ public:
     // screens one by one, the scene put together in place of the loading screen alone, the
     // start level, and with a script the frames up to it. The game that comes out is the one
     // Start makes, frame for frame.
-    bool ShowLoadingScreen(std::string* error);
+    void ShowLoadingScreen();
     enum class Starting { UnderWay, Done, Failed };
     Starting ContinueStart(double milliseconds, std::string* error);
     bool starting() const { return stage_ != Stage::Idle; }

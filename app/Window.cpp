@@ -289,11 +289,10 @@ std::unique_ptr<WindowGame> WindowGame::OpenForStartInPieces(const Options& opti
     return game;
 }
 
-bool WindowGame::ShowLoadingScreen(std::string* error) {
-    if (!parts_->app.ShowLoadingScreen(error)) return false;
+void WindowGame::ShowLoadingScreen() {
+    parts_->app.ShowLoadingScreen();
     parts_->run.HandleEvents(parts_->app);
     parts_->run.Redraw(parts_->app);
-    return true;
 }
 
 WindowGame::~WindowGame() {

@@ -35,7 +35,7 @@ public:
     // the rest is built.
     static std::unique_ptr<WindowGame> OpenForStartInPieces(const Options& options, std::string* error);
     // Draws the game's loading screen alone, the first piece of the start.
-    bool ShowLoadingScreen(std::string* error);
+    void ShowLoadingScreen();
     ~WindowGame();
     // The window's events and one frame; false once the game has stopped.
     bool Frame();

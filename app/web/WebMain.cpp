@@ -115,8 +115,7 @@ void Frame(void*) {
         } else {
             // The first frame: the page shows the canvas, and the loading screen is drawn on it.
             Report("starting");
-            std::string error;
-            if (!g_game->ShowLoadingScreen(&error)) return FailStart(error);
+            g_game->ShowLoadingScreen();
         }
     } else if (g_command) {
         AdvanceCommand();

@@ -87,8 +87,7 @@ TEST_F(StartInPiecesTest, TheLoadingScreenComesAloneThenTheGameAStartInOneGoMake
         whole = Look(game);
     }
     app::GameApp game(Narrow());
-    std::string error;
-    ASSERT_TRUE(game.ShowLoadingScreen(&error)) << error;
+    game.ShowLoadingScreen();
     EXPECT_TRUE(game.starting());
     EXPECT_EQ(engine::Time::frameCount(), 0) << "no frame is stepped before the whole game is there";
     ASSERT_EQ(game.engine().scene().roots().size(), 1u);
@@ -100,6 +99,7 @@ TEST_F(StartInPiecesTest, TheLoadingScreenComesAloneThenTheGameAStartInOneGoMake
     EXPECT_EQ(scaler->matchWidthOrHeight, 0) << "a narrow screen fits by width, as the game's own start does";
 
     app::GameApp::Starting outcome{};
+    std::string error;
     const int pieces = StartInPieces(game, &outcome, &error);
     ASSERT_EQ(outcome, app::GameApp::Starting::Done) << error;
     EXPECT_FALSE(game.starting());
@@ -135,7 +135,7 @@ TEST_F(StartInPiecesTest, WhatStopsAStartInOneGoStopsOneInPiecesWithTheSameError
             EXPECT_FALSE(game.Start(&inOneGo));
         }
         app::GameApp game(o);
-        ASSERT_TRUE(game.ShowLoadingScreen(&inPieces));
+        game.ShowLoadingScreen();
         app::GameApp::Starting outcome{};
         StartInPieces(game, &outcome, &inPieces);
         EXPECT_EQ(outcome, app::GameApp::Starting::Failed);
